@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "broker/CodeRows.h"
+#include "broker/Helpers.h"
+
+namespace broker {
+namespace {
+
+TEST(CodeRows, EachRowIsAnOrderOfThePrintableCharactersWithoutTheCaret) {
+  std::set<std::string_view> distinct;
+  for (const auto row : CodeRows) {
+    ASSERT_EQ(row.size(), static_cast<size_t>(kCodeRowLength));
+    std::set<char> seen(row.begin(), row.end());
+    EXPECT_EQ(seen.size(), row.size());
+    EXPECT_EQ(seen.count('^'), 0u);
+    for (char c : row) {
+      EXPECT_GE(c, ' ');
+      EXPECT_LE(c, '~');
+    }
+    distinct.insert(row);
+  }
+  EXPECT_EQ(distinct.size(), CodeRows.size());
+}
+
+TEST(Encrypt, AddsTwoDistinctMarkersAndTheServerDecodesIt) {
+  for (const std::string& plain : {std::string(), std::string("DOC123"), std::string("a;b ~!\"\\"),
+                                  std::string("QM BROKER1"), std::string(300, 'z')}) {
+    for (int round = 0; round < 40; ++round) {
+      const std::string code = Encrypt(plain);
+      ASSERT_EQ(code.size(), plain.size() + 2);
+      const char first = code.front();
+      const char last = code.back();
+      EXPECT_GE(first, ' ');
+      EXPECT_LE(first, '3');
+      EXPECT_GE(last, ' ');
+      EXPECT_LE(last, '3');
+      EXPECT_NE(first, last);
+      EXPECT_EQ(code.find('^'), std::string::npos);
+      std::string back;
+      ASSERT_TRUE(Decrypt(code, back));
+      EXPECT_EQ(back, plain);
+    }
+  }
+}
+
+TEST(Encrypt, KeepsCaretsAndControlCharactersAsTheyAre) {
+  const std::string plain = "a^b\t";
+  const std::string code = Encrypt(plain);
+  EXPECT_EQ(code[2], '^');
+  EXPECT_EQ(code[4], '\t');
+  std::string back;
+  ASSERT_TRUE(Decrypt(code, back));
+  EXPECT_EQ(back, plain);
+}
+
+TEST(Encrypt, UsesEveryRowPairOverManyCalls) {
+  std::set<std::string> results;
+  std::set<char> markers;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string code = Encrypt("X");
+    results.insert(code);
+    markers.insert(code.front());
+  }
+  EXPECT_EQ(markers.size(), static_cast<size_t>(kCodeRowCount));
+  EXPECT_GT(results.size(), 100u);
+}
+
+TEST(Decrypt, RefusesTextsThatAreNoCode) {
+  std::string plain = "left";
+  EXPECT_FALSE(Decrypt("", plain));
+  EXPECT_EQ(plain, "");
+  EXPECT_FALSE(Decrypt("a", plain));
+  EXPECT_FALSE(Decrypt("4abc ", plain));  // marker past the last row
+  EXPECT_FALSE(Decrypt(std::string("\x01x "), plain));
+  EXPECT_TRUE(Decrypt("  ", plain));
+}
+
+}  // namespace
+}  // namespace broker

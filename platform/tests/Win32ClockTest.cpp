@@ -1,0 +1,41 @@
+#include "platform/win32/Win32Clock.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+namespace platform::win32 {
+namespace {
+
+TEST(Win32Clock, TickCountAdvancesAndNowIsTheLocalTime) {
+  Win32Clock clock;
+  const uint32_t first = clock.TickCount();
+  Sleep(20);
+  EXPECT_GE(clock.TickCount() - first, 10u);
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  const base::TDateTime now = clock.Now();
+  EXPECT_EQ(now.year, t.wYear);
+  EXPECT_GE(now.month, 1);
+  EXPECT_LE(now.month, 12);
+}
+
+TEST(Win32Locale, GivesPicturesThatFormatADate) {
+  Win32Locale locale;
+  const std::string date = locale.ShortDateFormat();
+  const std::string time = locale.LongTimeFormat();
+  EXPECT_NE(date.find('d'), std::string::npos) << date;
+  EXPECT_NE(time.find('m'), std::string::npos) << time;
+  // The prefix runs with the US English locale: the system's own formatting agrees with ours.
+  SYSTEMTIME st{};
+  st.wYear = 2024;
+  st.wMonth = 3;
+  st.wDay = 5;
+  st.wDayOfWeek = 2;
+  char buffer[64];
+  ASSERT_GT(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &st, date.c_str(), buffer, sizeof(buffer)), 0);
+  EXPECT_EQ(base::DateToStr(base::TDateTime{2024, 3, 5, 0, 0, 0, 0}, locale), buffer);
+}
+
+}  // namespace
+}  // namespace platform::win32

@@ -1,0 +1,81 @@
+// Runs under Wine against the real registry of the prefix.
+#include "platform/win32/Win32Registry.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+namespace platform::win32 {
+namespace {
+
+const char* const kKey = "Software\\Kestro\\QMTest\\Registry";
+
+class Win32RegistryTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    reg.DeleteKey(RootKey::LocalMachine, kKey);
+    reg.DeleteKey(RootKey::CurrentUser, kKey);
+  }
+  Win32Registry reg;
+};
+
+TEST_F(Win32RegistryTest, WritesAndReadsBackStringsAndIntegersUnderBothRoots) {
+  for (RootKey root : {RootKey::LocalMachine, RootKey::CurrentUser}) {
+    {
+      auto key = reg.OpenKey(root, kKey, true);
+      ASSERT_NE(key, nullptr);
+      key->WriteString("Text", "value with ^ and blanks");
+      key->WriteString("Empty", "");
+      key->WriteInteger("Number", -5);
+    }
+    auto key = reg.OpenKeyReadOnly(root, kKey);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->ReadString("Text"), "value with ^ and blanks");
+    EXPECT_EQ(key->ReadString("Empty"), "");
+    EXPECT_TRUE(key->ValueExists("Empty"));
+    EXPECT_EQ(key->ReadInteger("Number"), -5);
+    EXPECT_EQ(key->ReadString("Missing"), "");
+    EXPECT_FALSE(key->ValueExists("Missing"));
+  }
+}
+
+TEST_F(Win32RegistryTest, MissingKeysOpenOnlyWithCreation) {
+  EXPECT_EQ(reg.OpenKeyReadOnly(RootKey::LocalMachine, kKey), nullptr);
+  EXPECT_EQ(reg.OpenKey(RootKey::LocalMachine, kKey, false), nullptr);
+  EXPECT_NE(reg.OpenKey(RootKey::LocalMachine, kKey, true), nullptr);
+  EXPECT_NE(reg.OpenKeyReadOnly(RootKey::LocalMachine, kKey), nullptr);
+}
+
+TEST_F(Win32RegistryTest, ValuesOfAnotherTypeRaiseTheReadError) {
+  HKEY raw = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &raw,
+                            nullptr),
+            ERROR_SUCCESS);
+  const BYTE bytes[3] = {1, 2, 3};
+  RegSetValueExA(raw, "Binary", 0, REG_BINARY, bytes, sizeof(bytes));
+  const DWORD number = 9;
+  RegSetValueExA(raw, "Dword", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
+  RegSetValueExA(raw, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 4);
+  RegCloseKey(raw);
+
+  auto key = reg.OpenKeyReadOnly(RootKey::LocalMachine, kKey);
+  ASSERT_NE(key, nullptr);
+  EXPECT_THROW(key->ReadString("Binary"), ERegistryException);
+  EXPECT_THROW(key->ReadString("Dword"), ERegistryException);
+  EXPECT_THROW(key->ReadInteger("Text"), ERegistryException);
+  EXPECT_THROW(key->ReadInteger("Missing"), ERegistryException);
+  try {
+    key->ReadString("Dword");
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(e.Message(), "Invalid data type for 'Dword'");
+  }
+}
+
+TEST_F(Win32RegistryTest, ReadsLongValuesWhole) {
+  const std::string big(70000, 'q');
+  reg.OpenKey(RootKey::CurrentUser, kKey, true)->WriteString("Big", big);
+  EXPECT_EQ(reg.OpenKeyReadOnly(RootKey::CurrentUser, kKey)->ReadString("Big"), big);
+}
+
+}  // namespace
+}  // namespace platform::win32
