@@ -3,8 +3,9 @@
 namespace base {
 namespace {
 
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
+const char* const kMonths[] = {"January",   "February", "March",    "April",
+                               "May",       "June",     "July",     "August",
+                               "September", "October",  "November", "December"};
 const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                              "Thursday", "Friday", "Saturday"};
 
@@ -55,21 +56,28 @@ std::string FormatPicture(const TDateTime& v, const std::string& picture) {
     while (i + run < n && picture[i + run] == c) ++run;
     switch (c) {
       case 'd':
-        if (run == 1) out += std::to_string(v.day);
-        else if (run == 2) out += Pad(v.day, 2);
+        if (run == 1)
+          out += std::to_string(v.day);
+        else if (run == 2)
+          out += Pad(v.day, 2);
         else {
           const std::string name = kDays[DayOfWeek(v.year, v.month < 1 ? 1 : v.month, v.day)];
           out += run == 3 ? name.substr(0, 3) : name;
         }
         break;
       case 'M':
-        if (run == 1) out += std::to_string(v.month);
-        else if (run == 2) out += Pad(v.month, 2);
-        else out += MonthName(v.month, run == 3);
+        if (run == 1)
+          out += std::to_string(v.month);
+        else if (run == 2)
+          out += Pad(v.month, 2);
+        else
+          out += MonthName(v.month, run == 3);
         break;
       case 'y':
-        if (run <= 2) out += run == 1 ? std::to_string(v.year % 100) : Pad(v.year % 100, 2);
-        else out += Pad(v.year, 4);
+        if (run <= 2)
+          out += run == 1 ? std::to_string(v.year % 100) : Pad(v.year % 100, 2);
+        else
+          out += Pad(v.year, 4);
         break;
       case 'h': {
         int h = v.hour % 12;

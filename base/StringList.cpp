@@ -10,7 +10,9 @@ TStringList::TStringList(std::initializer_list<std::string> lines) {
   for (const auto& line : lines) items_.push_back({line, nullptr});
 }
 
-TStringList::TStringList(const TStringList& other) { *this = other; }
+TStringList::TStringList(const TStringList& other) {
+  *this = other;
+}
 
 TStringList& TStringList::operator=(const TStringList& other) {
   if (this == &other) return *this;
@@ -22,7 +24,8 @@ TStringList& TStringList::operator=(const TStringList& other) {
 }
 
 void TStringList::CheckIndex(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
+  if (index < 0 || index >= Count())
+    throw EListError(Format("List index out of bounds (%d)", index));
 }
 
 const std::string& TStringList::Strings(int index) const {
@@ -45,7 +48,9 @@ void TStringList::SetObjects(int index, std::unique_ptr<TObject> object) {
   items_[static_cast<size_t>(index)].object = std::move(object);
 }
 
-int TStringList::Add(std::string value) { return AddObject(std::move(value), nullptr); }
+int TStringList::Add(std::string value) {
+  return AddObject(std::move(value), nullptr);
+}
 
 int TStringList::AddObject(std::string value, std::unique_ptr<TObject> object) {
   items_.push_back({std::move(value), std::move(object)});
@@ -53,7 +58,8 @@ int TStringList::AddObject(std::string value, std::unique_ptr<TObject> object) {
 }
 
 void TStringList::Insert(int index, std::string value) {
-  if (index < 0 || index > Count()) throw EListError(Format("List index out of bounds (%d)", index));
+  if (index < 0 || index > Count())
+    throw EListError(Format("List index out of bounds (%d)", index));
   items_.insert(items_.begin() + index, Item{std::move(value), nullptr});
 }
 

@@ -27,7 +27,8 @@ bool ParseInt(const std::string& text, int64_t min, int64_t max, int64_t& out) {
   if (i >= n) return false;
   // Accumulate as a magnitude so the most negative value converts too.
   uint64_t magnitude = 0;
-  const uint64_t limit = negative ? static_cast<uint64_t>(-(min + 1)) + 1 : static_cast<uint64_t>(max);
+  const uint64_t limit =
+      negative ? static_cast<uint64_t>(-(min + 1)) + 1 : static_cast<uint64_t>(max);
   for (; i < n; ++i) {
     const char c = text[i];
     int digit;
@@ -40,7 +41,8 @@ bool ParseInt(const std::string& text, int64_t min, int64_t max, int64_t& out) {
     } else {
       return false;
     }
-    if (magnitude > (limit - static_cast<uint64_t>(digit)) / static_cast<uint64_t>(base)) return false;
+    if (magnitude > (limit - static_cast<uint64_t>(digit)) / static_cast<uint64_t>(base))
+      return false;
     magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
   }
   if (negative) {
@@ -55,16 +57,23 @@ bool ParseInt(const std::string& text, int64_t min, int64_t max, int64_t& out) {
   throw EConvertError(Format("'%s' is not a valid integer value", text.c_str()));
 }
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
 bool TryStrToInt(const std::string& text, int32_t& value) {
   int64_t wide = 0;
-  if (!ParseInt(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), wide))
+  if (!ParseInt(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                wide))
     return false;
   value = static_cast<int32_t>(wide);
   return true;
@@ -92,7 +101,9 @@ int64_t StrToInt64(const std::string& text) {
   return value;
 }
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value) {
+  return std::to_string(value);
+}
 
 std::string TrimLeft(std::string_view text) {
   size_t b = 0;

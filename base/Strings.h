@@ -29,6 +29,8 @@ std::string LowerCase(std::string_view text);
 
 // Comparison ignoring the case of a to z: <0, 0, >0.
 int CompareText(std::string_view a, std::string_view b);
-inline bool SameText(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
+inline bool SameText(std::string_view a, std::string_view b) {
+  return CompareText(a, b) == 0;
+}
 
 }  // namespace base

@@ -67,9 +67,10 @@ int DrawRow() {
   static std::mutex guard;
   static std::mt19937 generator([] {
     std::random_device device;
-    const auto now = static_cast<uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    std::seed_seq seq{device(), device(), static_cast<unsigned>(now), static_cast<unsigned>(now >> 32)};
+    const auto now =
+        static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    std::seed_seq seq{device(), device(), static_cast<unsigned>(now),
+                      static_cast<unsigned>(now >> 32)};
     return std::mt19937(seq);
   }());
   std::uniform_int_distribution<int> rows(0, kCodeRowCount - 1);

@@ -17,12 +17,14 @@ void ShowMessage(const std::string& text) {
   Box(text, Application::Instance().Title().c_str(), MB_OK);
 }
 
-void ErrorDialog(const std::string& text) { Box(text, kErrorCaption, MB_OK | MB_ICONERROR); }
+void ErrorDialog(const std::string& text) {
+  Box(text, kErrorCaption, MB_OK | MB_ICONERROR);
+}
 
 ModalResult WarningDialog(const std::string& text, WarningButtons buttons) {
   if (buttons == WarningButtons::YesNo) {
     return Box(text, kWarningCaption, MB_YESNO | MB_ICONWARNING) == IDYES ? ModalResult::Yes
-                                                                           : ModalResult::No;
+                                                                          : ModalResult::No;
   }
   Box(text, kWarningCaption, MB_OK | MB_ICONWARNING);
   return ModalResult::Ok;

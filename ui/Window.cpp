@@ -6,8 +6,25 @@
 #include "ui/Application.h"
 
 namespace ui {
+namespace {
 
-Window::~Window() { Destroy(); }
+struct ThreadWalk {
+  HWND self;
+  std::vector<HWND> disabled;
+};
+
+BOOL CALLBACK CollectEnabled(HWND window, LPARAM param) {
+  auto* walk = reinterpret_cast<ThreadWalk*>(param);
+  if (window != walk->self && IsWindowVisible(window) && IsWindowEnabled(window))
+    walk->disabled.push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+Window::~Window() {
+  Destroy();
+}
 
 void Window::Destroy() {
   if (handle_ != nullptr && IsWindow(handle_)) {
@@ -46,8 +63,8 @@ bool Window::Create(const Params& p) {
     if (RegisterClassExA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
     registered.insert(p.className);
   }
-  const HWND h = CreateWindowExA(p.exStyle, p.className, p.title.c_str(), p.style, p.x, p.y, p.width,
-                                 p.height, p.parent, nullptr, module, this);
+  const HWND h = CreateWindowExA(p.exStyle, p.className, p.title.c_str(), p.style, p.x, p.y,
+                                 p.width, p.height, p.parent, nullptr, module, this);
   return h != nullptr;
 }
 
@@ -108,20 +125,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 int Form::ShowModal() {
   if (Handle() == nullptr) return mrCancel;
   // Disable the other enabled top-level windows of this thread while the form is up.
-  struct Walk {
-    HWND self;
-    std::vector<HWND> disabled;
-  } walk{Handle(), {}};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM param) -> BOOL {
-        auto* state = reinterpret_cast<Walk*>(param);
-        if (w != state->self && IsWindowVisible(w) && IsWindowEnabled(w)) {
-          state->disabled.push_back(w);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&walk));
+  ThreadWalk walk{Handle(), {}};
+  EnumThreadWindows(GetCurrentThreadId(), &CollectEnabled, reinterpret_cast<LPARAM>(&walk));
   std::vector<HWND>& disabled = walk.disabled;
   for (HWND w : disabled) EnableWindow(w, FALSE);
 

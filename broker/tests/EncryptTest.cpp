@@ -26,7 +26,7 @@ TEST(CodeRows, EachRowIsAnOrderOfThePrintableCharactersWithoutTheCaret) {
 
 TEST(Encrypt, AddsTwoDistinctMarkersAndTheServerDecodesIt) {
   for (const std::string& plain : {std::string(), std::string("DOC123"), std::string("a;b ~!\"\\"),
-                                  std::string("QM BROKER1"), std::string(300, 'z')}) {
+                                   std::string("QM BROKER1"), std::string(300, 'z')}) {
     for (int round = 0; round < 40; ++round) {
       const std::string code = Encrypt(plain);
       ASSERT_EQ(code.size(), plain.size() + 2);

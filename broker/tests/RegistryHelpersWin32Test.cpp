@@ -9,38 +9,43 @@ namespace {
 
 using platform::RootKey;
 
-const char* const kKey = "Software\\Kestro\\QMTest\\Helpers";
+// ctest runs the cases in parallel processes: each works in a key of its own.
+std::string TestKey() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string("Software\\Kestro\\QMTest\\") + info->test_suite_name() + "." + info->name();
+}
 
 class RegistryHelpersWin32 : public ::testing::Test {
  protected:
+  std::string key_ = TestKey();
   void TearDown() override {
-    reg.DeleteKey(RootKey::LocalMachine, kKey);
-    reg.DeleteKey(RootKey::CurrentUser, kKey);
+    reg.DeleteKey(RootKey::LocalMachine, key_);
+    reg.DeleteKey(RootKey::CurrentUser, key_);
   }
   platform::win32::Win32Registry reg;
 };
 
 TEST_F(RegistryHelpersWin32, WrittenValuesReadBackUnderBothRootsAndMissingOnesReadEmpty) {
-  EXPECT_EQ(RegReadStr(reg, RootKey::LocalMachine, kKey, "Server"), "");
-  RegWriteStr(reg, RootKey::LocalMachine, kKey, "Server", "127.0.0.1");
-  RegWriteStr(reg, RootKey::CurrentUser, kKey, "Server", "user value");
-  EXPECT_EQ(RegReadStr(reg, RootKey::LocalMachine, kKey, "Server"), "127.0.0.1");
-  EXPECT_EQ(RegReadStr(reg, RootKey::CurrentUser, kKey, "Server"), "user value");
-  EXPECT_EQ(RegReadStr(reg, RootKey::LocalMachine, kKey, "Missing"), "");
+  EXPECT_EQ(RegReadStr(reg, RootKey::LocalMachine, key_, "Server"), "");
+  RegWriteStr(reg, RootKey::LocalMachine, key_, "Server", "127.0.0.1");
+  RegWriteStr(reg, RootKey::CurrentUser, key_, "Server", "user value");
+  EXPECT_EQ(RegReadStr(reg, RootKey::LocalMachine, key_, "Server"), "127.0.0.1");
+  EXPECT_EQ(RegReadStr(reg, RootKey::CurrentUser, key_, "Server"), "user value");
+  EXPECT_EQ(RegReadStr(reg, RootKey::LocalMachine, key_, "Missing"), "");
 }
 
 TEST_F(RegistryHelpersWin32, DefaultIsStoredOnFirstRead) {
-  EXPECT_EQ(RegReadStrDefault(reg, RootKey::LocalMachine, kKey, "ListenerPort", "9200"), "9200");
-  auto key = reg.OpenKeyReadOnly(RootKey::LocalMachine, kKey);
+  EXPECT_EQ(RegReadStrDefault(reg, RootKey::LocalMachine, key_, "ListenerPort", "9200"), "9200");
+  auto key = reg.OpenKeyReadOnly(RootKey::LocalMachine, key_);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->ReadString("ListenerPort"), "9200");
-  RegWriteStr(reg, RootKey::LocalMachine, kKey, "ListenerPort", "9300");
-  EXPECT_EQ(RegReadStrDefault(reg, RootKey::LocalMachine, kKey, "ListenerPort", "9200"), "9300");
+  RegWriteStr(reg, RootKey::LocalMachine, key_, "ListenerPort", "9300");
+  EXPECT_EQ(RegReadStrDefault(reg, RootKey::LocalMachine, key_, "ListenerPort", "9200"), "9300");
 }
 
 TEST_F(RegistryHelpersWin32, AnIntegerValueRaisesTheReadError) {
-  reg.OpenKey(RootKey::LocalMachine, kKey, true)->WriteInteger("Port", 9200);
-  EXPECT_THROW(RegReadStr(reg, RootKey::LocalMachine, kKey, "Port"), platform::ERegistryException);
+  reg.OpenKey(RootKey::LocalMachine, key_, true)->WriteInteger("Port", 9200);
+  EXPECT_THROW(RegReadStr(reg, RootKey::LocalMachine, key_, "Port"), platform::ERegistryException);
 }
 
 }  // namespace

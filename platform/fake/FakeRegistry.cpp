@@ -30,7 +30,8 @@ class FakeKey : public RegistryKey {
   int32_t ReadInteger(const std::string& name) const override {
     const auto it = key_.values.find(base::LowerCase(name));
     if (it == key_.values.end()) throw ERegistryException(GetDataFailedText(name));
-    if (it->second.type != RegValueType::Integer) throw ERegistryException(InvalidDataTypeText(name));
+    if (it->second.type != RegValueType::Integer)
+      throw ERegistryException(InvalidDataTypeText(name));
     return it->second.number;
   }
 
@@ -68,9 +69,9 @@ FakeRegistry::KeyId FakeRegistry::Id(RootKey root, const std::string& path) {
 bool FakeRegistry::Denied(const KeyId& id) const {
   for (const auto& d : denied_) {
     if (d.first != id.first) continue;
-    if (id.second == d.second ||
-        (id.second.size() > d.second.size() && id.second.compare(0, d.second.size(), d.second) == 0 &&
-         id.second[d.second.size()] == '\\'))
+    if (id.second == d.second || (id.second.size() > d.second.size() &&
+                                  id.second.compare(0, d.second.size(), d.second) == 0 &&
+                                  id.second[d.second.size()] == '\\'))
       return true;
   }
   return false;
@@ -100,7 +101,9 @@ bool FakeRegistry::DeleteKey(RootKey root, const std::string& path) {
   return keys_.erase(Id(root, path)) > 0;
 }
 
-void FakeRegistry::Deny(RootKey root, const std::string& path) { denied_.insert(Id(root, path)); }
+void FakeRegistry::Deny(RootKey root, const std::string& path) {
+  denied_.insert(Id(root, path));
+}
 
 void FakeRegistry::Put(RootKey root, const std::string& path, const std::string& name,
                        Value value) {

@@ -19,7 +19,7 @@ class FakeRegistry : public Registry {
     int32_t number = 0;
   };
   struct Key {
-    std::map<std::string, Value> values;  // by lower-cased name
+    std::map<std::string, Value> values;       // by lower-cased name
     std::map<std::string, std::string> names;  // lower-cased name -> name as written
   };
 

@@ -8,13 +8,18 @@
 namespace platform::win32 {
 namespace {
 
-const char* const kKey = "Software\\Kestro\\QMTest\\Registry";
+// ctest runs the cases in parallel processes: each works in a key of its own.
+std::string TestKey() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string("Software\\Kestro\\QMTest\\") + info->test_suite_name() + "." + info->name();
+}
 
 class Win32RegistryTest : public ::testing::Test {
  protected:
+  std::string key_ = TestKey();
   void TearDown() override {
-    reg.DeleteKey(RootKey::LocalMachine, kKey);
-    reg.DeleteKey(RootKey::CurrentUser, kKey);
+    reg.DeleteKey(RootKey::LocalMachine, key_);
+    reg.DeleteKey(RootKey::CurrentUser, key_);
   }
   Win32Registry reg;
 };
@@ -22,13 +27,13 @@ class Win32RegistryTest : public ::testing::Test {
 TEST_F(Win32RegistryTest, WritesAndReadsBackStringsAndIntegersUnderBothRoots) {
   for (RootKey root : {RootKey::LocalMachine, RootKey::CurrentUser}) {
     {
-      auto key = reg.OpenKey(root, kKey, true);
+      auto key = reg.OpenKey(root, key_, true);
       ASSERT_NE(key, nullptr);
       key->WriteString("Text", "value with ^ and blanks");
       key->WriteString("Empty", "");
       key->WriteInteger("Number", -5);
     }
-    auto key = reg.OpenKeyReadOnly(root, kKey);
+    auto key = reg.OpenKeyReadOnly(root, key_);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->ReadString("Text"), "value with ^ and blanks");
     EXPECT_EQ(key->ReadString("Empty"), "");
@@ -40,25 +45,26 @@ TEST_F(Win32RegistryTest, WritesAndReadsBackStringsAndIntegersUnderBothRoots) {
 }
 
 TEST_F(Win32RegistryTest, MissingKeysOpenOnlyWithCreation) {
-  EXPECT_EQ(reg.OpenKeyReadOnly(RootKey::LocalMachine, kKey), nullptr);
-  EXPECT_EQ(reg.OpenKey(RootKey::LocalMachine, kKey, false), nullptr);
-  EXPECT_NE(reg.OpenKey(RootKey::LocalMachine, kKey, true), nullptr);
-  EXPECT_NE(reg.OpenKeyReadOnly(RootKey::LocalMachine, kKey), nullptr);
+  EXPECT_EQ(reg.OpenKeyReadOnly(RootKey::LocalMachine, key_), nullptr);
+  EXPECT_EQ(reg.OpenKey(RootKey::LocalMachine, key_, false), nullptr);
+  EXPECT_NE(reg.OpenKey(RootKey::LocalMachine, key_, true), nullptr);
+  EXPECT_NE(reg.OpenKeyReadOnly(RootKey::LocalMachine, key_), nullptr);
 }
 
 TEST_F(Win32RegistryTest, ValuesOfAnotherTypeRaiseTheReadError) {
   HKEY raw = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &raw,
-                            nullptr),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &raw, nullptr),
             ERROR_SUCCESS);
   const BYTE bytes[3] = {1, 2, 3};
   RegSetValueExA(raw, "Binary", 0, REG_BINARY, bytes, sizeof(bytes));
   const DWORD number = 9;
-  RegSetValueExA(raw, "Dword", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
+  RegSetValueExA(raw, "Dword", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                 sizeof(number));
   RegSetValueExA(raw, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 4);
   RegCloseKey(raw);
 
-  auto key = reg.OpenKeyReadOnly(RootKey::LocalMachine, kKey);
+  auto key = reg.OpenKeyReadOnly(RootKey::LocalMachine, key_);
   ASSERT_NE(key, nullptr);
   EXPECT_THROW(key->ReadString("Binary"), ERegistryException);
   EXPECT_THROW(key->ReadString("Dword"), ERegistryException);
@@ -73,8 +79,8 @@ TEST_F(Win32RegistryTest, ValuesOfAnotherTypeRaiseTheReadError) {
 
 TEST_F(Win32RegistryTest, ReadsLongValuesWhole) {
   const std::string big(70000, 'q');
-  reg.OpenKey(RootKey::CurrentUser, kKey, true)->WriteString("Big", big);
-  EXPECT_EQ(reg.OpenKeyReadOnly(RootKey::CurrentUser, kKey)->ReadString("Big"), big);
+  reg.OpenKey(RootKey::CurrentUser, key_, true)->WriteString("Big", big);
+  EXPECT_EQ(reg.OpenKeyReadOnly(RootKey::CurrentUser, key_)->ReadString("Big"), big);
 }
 
 }  // namespace

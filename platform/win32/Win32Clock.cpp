@@ -14,7 +14,9 @@ std::string LocaleText(LCTYPE type, const char* fallback) {
 
 }  // namespace
 
-uint32_t Win32Clock::TickCount() const { return GetTickCount(); }
+uint32_t Win32Clock::TickCount() const {
+  return GetTickCount();
+}
 
 base::TDateTime Win32Clock::Now() const {
   SYSTEMTIME t;

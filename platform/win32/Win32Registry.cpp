@@ -9,11 +9,16 @@ namespace {
 
 HKEY Handle(RootKey root) {
   switch (root) {
-    case RootKey::ClassesRoot: return HKEY_CLASSES_ROOT;
-    case RootKey::CurrentUser: return HKEY_CURRENT_USER;
-    case RootKey::LocalMachine: return HKEY_LOCAL_MACHINE;
-    case RootKey::Users: return HKEY_USERS;
-    case RootKey::CurrentConfig: return HKEY_CURRENT_CONFIG;
+    case RootKey::ClassesRoot:
+      return HKEY_CLASSES_ROOT;
+    case RootKey::CurrentUser:
+      return HKEY_CURRENT_USER;
+    case RootKey::LocalMachine:
+      return HKEY_LOCAL_MACHINE;
+    case RootKey::Users:
+      return HKEY_USERS;
+    case RootKey::CurrentConfig:
+      return HKEY_CURRENT_CONFIG;
   }
   return HKEY_CURRENT_USER;
 }
@@ -36,11 +41,16 @@ class Win32Key : public RegistryKey {
     if (RegQueryValueExA(key_, name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS)
       return std::nullopt;
     switch (type) {
-      case REG_SZ: return RegValueType::String;
-      case REG_EXPAND_SZ: return RegValueType::ExpandString;
-      case REG_DWORD: return RegValueType::Integer;
-      case REG_BINARY: return RegValueType::Binary;
-      default: return RegValueType::Other;
+      case REG_SZ:
+        return RegValueType::String;
+      case REG_EXPAND_SZ:
+        return RegValueType::ExpandString;
+      case REG_DWORD:
+        return RegValueType::Integer;
+      case REG_BINARY:
+        return RegValueType::Binary;
+      default:
+        return RegValueType::Other;
     }
   }
 
@@ -49,7 +59,8 @@ class Win32Key : public RegistryKey {
     DWORD size = 0;
     if (RegQueryValueExA(key_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
       return std::string();
-    if (type != REG_SZ && type != REG_EXPAND_SZ) throw ERegistryException(InvalidDataTypeText(name));
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+      throw ERegistryException(InvalidDataTypeText(name));
     // The value may change between the two queries; grow and ask again when it did.
     for (int attempt = 0; attempt < 4; ++attempt) {
       std::vector<char> buffer(size + 1, '\0');
@@ -61,7 +72,8 @@ class Win32Key : public RegistryKey {
         continue;
       }
       if (rc != ERROR_SUCCESS) throw ERegistryException(GetDataFailedText(name));
-      if (type != REG_SZ && type != REG_EXPAND_SZ) throw ERegistryException(InvalidDataTypeText(name));
+      if (type != REG_SZ && type != REG_EXPAND_SZ)
+        throw ERegistryException(InvalidDataTypeText(name));
       size_t length = got;
       while (length > 0 && buffer[length - 1] == '\0') --length;
       return std::string(buffer.data(), length);

@@ -36,7 +36,8 @@ BOOL CALLBACK ReadChild(HWND child, LPARAM param) {
   const int id = GetDlgCtrlID(child);
   if (_stricmp(cls, "Static") == 0) {
     if ((style & SS_TYPEMASK) == SS_ICON) {
-      if (IsWindowVisible(child) && SendMessageA(child, STM_GETICON, 0, 0) != 0) seen->hasIcon = true;
+      if (IsWindowVisible(child) && SendMessageA(child, STM_GETICON, 0, 0) != 0)
+        seen->hasIcon = true;
     } else if (seen->text.empty()) {
       char text[4096] = {};
       GetWindowTextA(child, text, sizeof(text));
