@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "base/Exception.h"
+#include "platform/CallbackErrors.h"
 
 namespace ui {
 
@@ -9,7 +10,10 @@ Application& Application::Instance() {
   return application;
 }
 
-Application::Application() : instance_(GetModuleHandleA(nullptr)) {}
+Application::Application() : instance_(GetModuleHandleA(nullptr)) {
+  // Timers and hooks of the platform layer report their escaped exceptions here.
+  platform::SetCallbackErrorHandler([this](const std::exception& e) { ShowException(e); });
+}
 
 void Application::Dispatch(MSG& message) {
   // Tab, the arrow keys, Return and Escape move between controls of whichever of our windows

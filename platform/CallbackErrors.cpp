@@ -1,0 +1,24 @@
+#include "platform/CallbackErrors.h"
+
+namespace platform {
+namespace {
+
+std::function<void(const std::exception&)>& Handler() {
+  static std::function<void(const std::exception&)> handler;
+  return handler;
+}
+
+}  // namespace
+
+void SetCallbackErrorHandler(std::function<void(const std::exception&)> handler) {
+  Handler() = std::move(handler);
+}
+
+void ReportCallbackError(const std::exception& error) noexcept {
+  try {
+    if (Handler()) Handler()(error);
+  } catch (...) {
+  }
+}
+
+}  // namespace platform
