@@ -60,12 +60,7 @@ RpcCall TQDFinder::BuildCall() {
 
 void TQDFinder::ParseResults(const base::TStringList& lines, RecordTarget* target) {
   if (lines.Empty()) return;
-  idCount_ = 0;
-  const int idBegin = FindLine(lines, kBeginIdValues);
-  if (idBegin >= 0 && idBegin + 1 < lines.Count()) {
-    idFieldList_ = Piece(lines[idBegin + 1], "^", 1);
-    if (!ReadCount(Piece(lines[idBegin + 1], "^", 2), idCount_)) idCount_ = 0;
-  }
+  const IdLayout ids = ReadIdLayout(lines);
   int from = 0;
   if (lines[0] == kMisc) {
     moreRecords_ = true;
@@ -78,15 +73,9 @@ void TQDFinder::ParseResults(const base::TStringList& lines, RecordTarget* targe
       ++k;
       auto record = std::make_unique<TQDRecordObj>();
       record->IEN = lines[i];
-      const auto ids = SectionValues(lines, idBegin, idCount_, k, kEndIdValues);
-      for (size_t j = 0; j < ids.size(); ++j) {
-        TQDFieldObj& field = record->FieldFor(Piece(idFieldList_, ";", static_cast<int>(j) + 1));
-        field.SetIENS(record->IEN + "," + iens_);
-        field.ExternalValue = ids[j];
-      }
+      StoreIdValues(lines, ids, k, iens_, false, *record);
       const TQDRecordObj* stored = record.get();
-      const std::string ien = record->IEN;
-      records_.AddObject(ien, std::move(record));
+      records_.AddObject(stored->IEN, std::move(record));
       if (target != nullptr) target->emplace_back(DisplayText(*stored), stored);
     }
   }

@@ -51,8 +51,6 @@ class TQDFinder : public TQDAccess {
   std::string iens_;
   bool moreRecords_ = false;
   base::TStringList records_;
-  std::string idFieldList_;
-  int idCount_ = 0;
 };
 
 class TQDFindOne : public TQDAccess {

@@ -133,36 +133,25 @@ void TQDLister::ParsePacked(const base::TStringList& lines, RecordTarget* target
 }
 
 void TQDLister::ParseUnpacked(const base::TStringList& lines, RecordTarget* target) {
-  const int idBegin = FindLine(lines, kBeginIdValues);
-  idCount_ = 0;
-  if (idBegin >= 0 && idBegin + 1 < lines.Count()) {
-    idFieldList_ = Piece(lines[idBegin + 1], "^", 1);
-    if (!ReadCount(Piece(lines[idBegin + 1], "^", 2), idCount_)) idCount_ = 0;
-  }
+  const IdLayout ids = ReadIdLayout(lines);
   const int ixBegin = FindLine(lines, kBeginIxValues);
-  ixCount_ = 0;
-  if (ixBegin >= 0 && ixBegin + 1 < lines.Count() && !ReadCount(lines[ixBegin + 1], ixCount_))
-    ixCount_ = 0;
+  int ixCount = 0;
+  if (ixBegin >= 0 && ixBegin + 1 < lines.Count() && !ReadCount(lines[ixBegin + 1], ixCount))
+    ixCount = 0;
   if (lines[0] == kMisc) ReadContinuation(lines);
 
   const int begin = FindLine(lines, kBeginIens);
   if (begin < 0) return;
+  const bool internal = ListerFlags.Has(lfInternal);
   int k = 0;
   for (int i = begin + 1; i < lines.Count() && lines[i] != kEndIens; ++i) {
     ++k;
     auto record = std::make_unique<TQDRecordObj>();
     record->IEN = lines[i];
-    for (const std::string& value : SectionValues(lines, ixBegin, ixCount_, k, kEndIxValues)) {
-      if (ListerFlags.Has(lfInternal)) {
-        record->InternalIndexValues.Add(value);
-      } else {
-        record->IndexValues.Add(value);
-      }
-    }
-    const auto ids = SectionValues(lines, idBegin, idCount_, k, kEndIdValues);
-    for (size_t j = 0; j < ids.size(); ++j) {
-      StoreValue(*record, Piece(idFieldList_, ";", static_cast<int>(j) + 1), ids[j]);
-    }
+    base::TStringList& index = internal ? record->InternalIndexValues : record->IndexValues;
+    for (const std::string& value : SectionValues(lines, ixBegin, ixCount, k, kEndIxValues))
+      index.Add(value);
+    StoreIdValues(lines, ids, k, iens_, internal, *record);
     AddRecord(std::move(record), target);
   }
   ReadWriteIds(lines, records_);

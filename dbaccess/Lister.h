@@ -67,9 +67,6 @@ class TQDLister : public TQDAccess {
   std::string fromIen_;
   base::TStringList nextFromValues_;
   base::TStringList fromValues_;
-  std::string idFieldList_;
-  int idCount_ = 0;
-  int ixCount_ = 0;
 };
 
 // Every non-empty field number followed by ";".

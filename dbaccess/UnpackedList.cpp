@@ -19,6 +19,28 @@ std::vector<std::string> SectionValues(const base::TStringList& lines, int b, in
   return values;
 }
 
+IdLayout ReadIdLayout(const base::TStringList& lines) {
+  IdLayout layout;
+  layout.begin = FindLine(lines, kBeginIdValues);
+  if (layout.begin >= 0 && layout.begin + 1 < lines.Count()) {
+    const std::string& header = lines[layout.begin + 1];
+    layout.fieldList = broker::Piece(header, "^", 1);
+    if (!ReadCount(broker::Piece(header, "^", 2), layout.count)) layout.count = 0;
+  }
+  return layout;
+}
+
+void StoreIdValues(const base::TStringList& lines, const IdLayout& layout, int k,
+                   const std::string& parentIens, bool internal, TQDRecordObj& record) {
+  const auto values = SectionValues(lines, layout.begin, layout.count, k, kEndIdValues);
+  for (size_t j = 0; j < values.size(); ++j) {
+    TQDFieldObj& field =
+        record.FieldFor(broker::Piece(layout.fieldList, ";", static_cast<int>(j) + 1));
+    field.SetIENS(record.IEN + "," + parentIens);
+    (internal ? field.InternalValue : field.ExternalValue) = values[j];
+  }
+}
+
 TQDRecordObj* FindRecord(const base::TStringList& records, const std::string& ien) {
   if (ien.empty()) return nullptr;
   for (int i = 0; i < records.Count(); ++i) {

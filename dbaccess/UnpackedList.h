@@ -25,6 +25,20 @@ inline constexpr const char* kEndWidValues = "END_WIDVALUES";
 std::vector<std::string> SectionValues(const base::TStringList& lines, int b, int c, int k,
                                        const char* endMarker);
 
+// Where the identifier values stand: the section's begin marker, the field numbers
+// (";"-delimited) and how many values each entry has (0 when the section is absent).
+struct IdLayout {
+  int begin = -1;
+  std::string fieldList;
+  int count = 0;
+};
+IdLayout ReadIdLayout(const base::TStringList& lines);
+
+// Stores entry k's identifier values in its record, each under the field number at its place
+// in the list, with the entry path of the record under parentIens.
+void StoreIdValues(const base::TStringList& lines, const IdLayout& layout, int k,
+                   const std::string& parentIens, bool internal, TQDRecordObj& record);
+
 // The write identifiers of the section, added to the entries of records (entry numbers with
 // their TQDRecordObj); headers of unknown entries are skipped with their lines.
 void ReadWriteIds(const base::TStringList& lines, const base::TStringList& records);

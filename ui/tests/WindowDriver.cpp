@@ -34,7 +34,7 @@ BOOL CALLBACK Collect(HWND child, LPARAM param) {
   std::string text(static_cast<size_t>(length) + 1, '\0');
   GetWindowTextA(child, text.data(), length + 1);
   text.resize(static_cast<size_t>(length));
-  list->push_back({cls, text, IsWindowVisible(child) != FALSE, GetDlgCtrlID(child)});
+  list->push_back({child, cls, text, IsWindowVisible(child) != FALSE, GetDlgCtrlID(child)});
   return TRUE;
 }
 

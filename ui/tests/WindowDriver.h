@@ -14,6 +14,7 @@ namespace ui::testing {
 HWND WaitForWindow(const char* className, const std::string& caption, DWORD timeoutMs = 20000);
 
 struct ChildInfo {
+  HWND handle;
   std::string className;
   std::string text;
   bool visible;
