@@ -25,7 +25,9 @@ Reply CreateContext(CallContext& call, const CallRequest& request) {
   return Reply::Text("1");
 }
 
-Reply ImHere(CallContext&, const CallRequest&) { return Reply::Text("1"); }
+Reply ImHere(CallContext&, const CallRequest&) {
+  return Reply::Text("1");
+}
 
 // Line 0 is how long (in seconds) the server keeps an idle connection; the client derives its
 // keep-alive interval from it.

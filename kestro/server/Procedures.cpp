@@ -30,11 +30,13 @@ Reply ProcedureTable::Dispatch(CallContext& context, const CallRequest& request)
     return Reply::Error("Remote procedure '" + request.procedure +
                         "' cannot be called before sign-on.");
   if (procedure == nullptr)
-    return Reply::Error("Remote procedure '" + request.procedure + "' doesn't exist on the server.");
+    return Reply::Error("Remote procedure '" + request.procedure +
+                        "' doesn't exist on the server.");
   if (procedure->access == Access::InContext &&
       procedure->contexts.count(context.session.context) == 0) {
-    const std::string current =
-        context.session.context.empty() ? "no context" : "context '" + context.session.context + "'";
+    const std::string current = context.session.context.empty()
+                                    ? "no context"
+                                    : "context '" + context.session.context + "'";
     return Reply::Error("Remote procedure '" + request.procedure + "' is not registered to " +
                         current + ".");
   }
@@ -50,6 +52,9 @@ std::string LiteralParam(const CallRequest& request, size_t index) {
 
 ProcedureTable AllProcedures() {
   ProcedureTable table;
+  // The workstation programs' own options; their procedures register into them.
+  table.AddContext("QM BROKER1");
+  table.AddContext("KX DAXO GUI CHART");
   RegisterBrokerProcedures(table);
   RegisterSignOnProcedures(table);
   RegisterTestProcedures(table);

@@ -88,6 +88,8 @@ struct Procedure {
 class ProcedureTable {
  public:
   void Add(Procedure procedure);
+  // A context that exists before (or without) procedures of its own.
+  void AddContext(const std::string& option) { contexts_.insert(option); }
   const Procedure* Find(const std::string& name) const;
   // True when some procedure belongs to the context (an option the server knows).
   bool IsContext(const std::string& option) const;

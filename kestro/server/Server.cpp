@@ -136,8 +136,8 @@ int ConnectBack(const std::string& address, int port, int timeoutMs) {
   pollfd p{fd, POLLOUT, 0};
   int error = 0;
   socklen_t length = sizeof error;
-  if (::poll(&p, 1, timeoutMs) != 1 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 ||
-      error != 0) {
+  if (::poll(&p, 1, timeoutMs) != 1 ||
+      ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
     ::close(fd);
     return -1;
   }
@@ -176,7 +176,10 @@ int Server::Listen() {
   socklen_t length = sizeof address;
   ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
   info_.port = ntohs(address.sin_port);
-  if (!options_.portFile.empty()) {
+  if (options_.portFile == "-") {
+    std::printf("%d\n", info_.port);
+    std::fflush(stdout);
+  } else if (!options_.portFile.empty()) {
     // Written aside and renamed, so a reader never sees half a number.
     const std::string temp = options_.portFile + ".tmp";
     {
@@ -258,8 +261,8 @@ void Server::HandleConnection(int fd, std::string peer, int id) {
       message.type != ParsedMessage::Type::Connect) {
     if (frame == Frame::Ok && reason.empty()) reason = "expected a connect message";
     if (!reason.empty()) SendAll(fd, EncodeServerError(reason));
-    log_.Line(tag + "handshake from " + peer + " failed: " +
-              (reason.empty() ? std::string("closed") : reason));
+    log_.Line(tag + "handshake from " + peer +
+              " failed: " + (reason.empty() ? std::string("closed") : reason));
     finish(fd);
     return;
   }

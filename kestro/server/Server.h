@@ -28,11 +28,11 @@ class Log {
 
 struct ListenOptions {
   std::string address = "127.0.0.1";
-  int port = 9200;                // 0: the system picks a free one
-  std::string portFile;           // written with the bound port once the server listens
-  int maxConnections = 64;        // connections beyond this are closed at once
-  int messageTimeoutMs = 30000;   // a message that has begun must arrive within this
-  int handshakeTimeoutMs = 10000; // the connect message, and the call back's connect
+  int port = 9200;                 // 0: the system picks a free one
+  std::string portFile;            // written with the bound port once the server listens
+  int maxConnections = 64;         // connections beyond this are closed at once
+  int messageTimeoutMs = 30000;    // a message that has begun must arrive within this
+  int handshakeTimeoutMs = 10000;  // the connect message, and the call back's connect
 };
 
 class Server {

@@ -43,7 +43,9 @@ Reply AvCodeReply(const std::string& user, bool refused, bool mustChange, const 
   return Reply::Lines(std::move(lines));
 }
 
-bool IsLocal(const std::string& address) { return address == "127.0.0.1"; }
+bool IsLocal(const std::string& address) {
+  return address == "127.0.0.1";
+}
 
 Reply SignonSetup(CallContext& call, const CallRequest&) {
   Session& session = call.session;
@@ -70,9 +72,8 @@ Reply AvCode(CallContext& call, const CallRequest& request) {
   if (session.failedSignOns >= kMaxFailedSignOns)
     return AvCodeReply("0", true, false, "Too many invalid sign-on attempts.");
   std::string codes;
-  const size_t semicolon = broker::Decrypt(LiteralParam(request, 0), codes)
-                               ? codes.find(';')
-                               : std::string::npos;
+  const size_t semicolon =
+      broker::Decrypt(LiteralParam(request, 0), codes) ? codes.find(';') : std::string::npos;
   if (semicolon == std::string::npos) {
     ++session.failedSignOns;
     return AvCodeReply("0", false, false, kInvalidPair);
@@ -110,7 +111,8 @@ std::string VerifyCodeProblem(const std::string& code) {
     else
       other = true;
   }
-  if (!letter || !other) return "The code needs letters and at least one number or punctuation mark.";
+  if (!letter || !other)
+    return "The code needs letters and at least one number or punctuation mark.";
   return {};
 }
 

@@ -37,7 +37,9 @@ Reply Echo(CallContext&, const CallRequest& request) {
   return Reply::Lines(std::move(lines));
 }
 
-Reply Version(CallContext&, const CallRequest& request) { return Reply::Text(request.version); }
+Reply Version(CallContext&, const CallRequest& request) {
+  return Reply::Text(request.version);
+}
 
 // A reply text of exactly the number of bytes in parameter 0: lines of 78 characters, each
 // closed by carriage return and line feed, the last one cut where the count ends.

@@ -87,7 +87,9 @@ UserStore::UserStore(const std::string& path, HashCost cost) : cost_(cost) {
   Exec(kSchema);
 }
 
-UserStore::~UserStore() { sqlite3_close(db_); }
+UserStore::~UserStore() {
+  sqlite3_close(db_);
+}
 
 void UserStore::Exec(const char* sql) {
   char* error = nullptr;
@@ -149,7 +151,8 @@ int64_t UserStore::PutUser(const NewUser& user) {
           .Step();
     int64_t seq = 0;
     for (const Division& division : user.divisions)
-      Statement(db_, "INSERT INTO user_divisions (user_id, seq, name, code) VALUES (?1, ?2, ?3, ?4)")
+      Statement(db_,
+                "INSERT INTO user_divisions (user_id, seq, name, code) VALUES (?1, ?2, ?3, ?4)")
           .Bind(1, id)
           .Bind(2, ++seq)
           .Bind(3, division.name)
@@ -171,7 +174,8 @@ int64_t UserStore::PutUser(const NewUser& user) {
 }
 
 namespace {
-const char* const kUserColumns = "SELECT id, name, disabled, must_change_verify, auto_signon FROM users ";
+const char* const kUserColumns =
+    "SELECT id, name, disabled, must_change_verify, auto_signon FROM users ";
 }
 
 std::optional<User> UserStore::UserById(int64_t userId) {
@@ -185,7 +189,8 @@ std::optional<User> UserStore::UserById(int64_t userId) {
 std::vector<UserStore::Credentials> UserStore::AllAccessHashes() {
   std::lock_guard lock(mutex_);
   std::vector<Credentials> out;
-  Statement query(db_, "SELECT id, access_hash FROM users WHERE access_hash IS NOT NULL ORDER BY id");
+  Statement query(db_,
+                  "SELECT id, access_hash FROM users WHERE access_hash IS NOT NULL ORDER BY id");
   while (query.Step()) out.push_back({query.Int(0), query.Text(1)});
   return out;
 }

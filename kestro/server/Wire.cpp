@@ -132,7 +132,8 @@ bool ParseCall(Reader& in, std::string_view block, CallRequest& out, std::string
   if (block.substr(0, kHeader.size()) != kHeader) return Fail(reason, "request header wrong");
   Reader blockIn(block.substr(kHeader.size()));
   std::string_view head;
-  if (!blockIn.Counted(5, head) || !blockIn.AtEnd()) return Fail(reason, "request head length wrong");
+  if (!blockIn.Counted(5, head) || !blockIn.AtEnd())
+    return Fail(reason, "request head length wrong");
   if (head.empty() || (head[0] != '0' && head[0] != '1')) return Fail(reason, "list flag wrong");
   const bool hasList = head[0] == '1';
   const size_t caret = head.find('^');

@@ -20,7 +20,7 @@ inline constexpr size_t kMaxProcedureName = 100;
 struct ParamValue {
   enum class Kind { Literal, AltValue, List };
   Kind kind = Kind::Literal;
-  std::string value;                                        // Literal and AltValue
+  std::string value;                                       // Literal and AltValue
   std::vector<std::pair<std::string, std::string>> pairs;  // List, in the order sent
 };
 

@@ -17,12 +17,15 @@
 namespace {
 
 std::atomic<bool> g_stop{false};
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+  g_stop = true;
+}
 
 const char* const kUsage =
     "usage: kestro-sim --db FILE.sqlite [--listen ADDRESS:PORT] [--seed demo]\n"
     "                  [--settings FILE] [--port-file FILE] [--faults FILE] [--fault RULE]...\n"
-    "                  [--log FILE] [--idle-timeout SECONDS] [--max-connections N]\n"
+    "                  [--log FILE] [--idle-timeout SECONDS] [--message-timeout MS]\n"
+    "                  [--max-connections N]\n"
     "  --listen         where to listen (default 127.0.0.1:9200; port 0 picks a free one)\n"
     "  --port-file      write the bound port there once listening\n"
     "  --seed demo      put the demo users into the database (codes from the settings)\n"
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
         logFile = value();
       } else if (arg == "--idle-timeout") {
         info.idleTimeoutSeconds = std::stoi(value());
+      } else if (arg == "--message-timeout") {
+        listen.messageTimeoutMs = std::stoi(value());
       } else if (arg == "--max-connections") {
         listen.maxConnections = std::stoi(value());
       } else if (arg == "--help" || arg == "-h") {
@@ -102,8 +107,8 @@ int main(int argc, char** argv) {
     const std::string cost = settings.Get("pwhash", "interactive");
     if (cost != "interactive" && cost != "minimal")
       return Fail("pwhash must be 'interactive' or 'minimal'");
-    kestro::UserStore users(db, cost == "minimal" ? kestro::HashCost::Minimal
-                                                  : kestro::HashCost::Interactive);
+    kestro::UserStore users(
+        db, cost == "minimal" ? kestro::HashCost::Minimal : kestro::HashCost::Interactive);
     if (!seed.empty()) {
       std::string error;
       if (!kestro::ApplySeed(seed, settings, users, error)) return Fail(error);

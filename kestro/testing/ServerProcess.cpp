@@ -66,10 +66,10 @@ ServerProcess::ServerProcess(ServerOptions options) {
   WriteFile(settings, Lines(lines));
   WriteFile(faults, Lines(options.faults));
 
-  std::vector<std::string> args = {KESTRO_SIM_PATH, "--listen",  "127.0.0.1:0", "--db",
-                                   db_,             "--seed",    "demo",        "--settings",
-                                   settings,        "--faults",  faults,        "--port-file",
-                                   portFile,        "--log",     log};
+  std::vector<std::string> args = {
+      KESTRO_SIM_PATH, "--listen",    "127.0.0.1:0", "--db",   db_,
+      "--seed",        "demo",        "--settings",  settings, "--faults",
+      faults,          "--port-file", portFile,      "--log",  log};
   args.insert(args.end(), options.extraArguments.begin(), options.extraArguments.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -98,13 +98,17 @@ ServerProcess::ServerProcess(ServerOptions options) {
   }
 }
 
-ServerProcess::~ServerProcess() { Stop(); }
+ServerProcess::~ServerProcess() {
+  Stop();
+}
 
 void ServerProcess::SetFaults(const std::vector<std::string>& rules) {
   WriteFile(dir_ + "/faults.conf", Lines(rules));
 }
 
-std::string ServerProcess::Log() const { return ReadFile(dir_ + "/server.log"); }
+std::string ServerProcess::Log() const {
+  return ReadFile(dir_ + "/server.log");
+}
 
 void ServerProcess::Stop() {
   if (pid_ > 0) {

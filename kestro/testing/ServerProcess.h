@@ -11,8 +11,8 @@
 // KESTRO,CLINICIAN signs on silently; ServerOptions::autoSignOn = false makes every sign-on ask
 // for codes. Fault rules: see kestro/README.md.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace kestro::testing {
@@ -21,16 +21,16 @@ struct DemoCodes {
   const char* access;
   const char* verify;
 };
-inline constexpr DemoCodes kClinician{"CLIN1234", "CLIN1234!"};      // KESTRO,CLINICIAN
-inline constexpr DemoCodes kNewCode{"NEWC1234", "NEWC1234!"};        // KESTRO,NEWCODE
-inline constexpr DemoCodes kDivisions{"DIVS1234", "DIVS1234!"};      // KESTRO,DIVISIONS
-inline constexpr DemoCodes kLocked{"LOCK1234", "LOCK1234!"};         // KESTRO,LOCKED
+inline constexpr DemoCodes kClinician{"CLIN1234", "CLIN1234!"};  // KESTRO,CLINICIAN
+inline constexpr DemoCodes kNewCode{"NEWC1234", "NEWC1234!"};    // KESTRO,NEWCODE
+inline constexpr DemoCodes kDivisions{"DIVS1234", "DIVS1234!"};  // KESTRO,DIVISIONS
+inline constexpr DemoCodes kLocked{"LOCK1234", "LOCK1234!"};     // KESTRO,LOCKED
 
 struct ServerOptions {
-  bool autoSignOn = true;                  // KESTRO,CLINICIAN signs on silently from 127.0.0.1
-  std::vector<std::string> settings;       // extra "key = value" lines for the settings file
-  std::vector<std::string> faults;         // fault rules written to the control file at start
-  std::vector<std::string> extraArguments; // further kestro-sim options
+  bool autoSignOn = true;                   // KESTRO,CLINICIAN signs on silently from 127.0.0.1
+  std::vector<std::string> settings;        // extra "key = value" lines for the settings file
+  std::vector<std::string> faults;          // fault rules written to the control file at start
+  std::vector<std::string> extraArguments;  // further kestro-sim options
 };
 
 class ServerProcess {

@@ -20,8 +20,12 @@ std::string Digits(size_t value, int width) {
   std::snprintf(text, sizeof text, "%0*zu", width, value);
   return text;
 }
-std::string L3(const std::string& t) { return Digits(t.size(), 3) + t; }
-std::string L5(const std::string& t) { return Digits(t.size(), 5) + t; }
+std::string L3(const std::string& t) {
+  return Digits(t.size(), 3) + t;
+}
+std::string L5(const std::string& t) {
+  return Digits(t.size(), 5) + t;
+}
 std::string V(const std::string& t) {
   const std::string text = t.empty() ? "0" : t;
   std::string field = "|";
@@ -50,7 +54,9 @@ void SendAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-WireParam Literal(std::string value) { return WireParam{'0', std::move(value), {}}; }
+WireParam Literal(std::string value) {
+  return WireParam{'0', std::move(value), {}};
+}
 WireParam List(std::vector<std::pair<std::string, std::string>> pairs) {
   return WireParam{'2', ".x", std::move(pairs)};
 }
@@ -110,9 +116,13 @@ WireReply ReadReply(int fd, int timeoutMs) {
   }
 }
 
-std::string Scramble(const std::string& text) { return broker::Encrypt(text); }
+std::string Scramble(const std::string& text) {
+  return broker::Encrypt(text);
+}
 
-WireClient::~WireClient() { Close(); }
+WireClient::~WireClient() {
+  Close();
+}
 
 WireReply WireClient::Open(const std::string& host, int port, int timeoutMs) {
   Close();
@@ -155,6 +165,10 @@ WireReply WireClient::Exchange(const std::string& bytes, int timeoutMs) {
 WireReply WireClient::Call(const std::string& procedure, const std::vector<WireParam>& params,
                            const std::string& version) {
   return Exchange(RequestMessage(procedure, params, version));
+}
+
+WireReply WireClient::Read(int timeoutMs) {
+  return ReadReply(call_, timeoutMs);
 }
 
 void WireClient::SendRaw(const std::string& bytes) {

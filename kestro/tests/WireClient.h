@@ -47,6 +47,7 @@ class WireClient {
   WireReply Call(const std::string& procedure, const std::vector<WireParam>& params = {},
                  const std::string& version = "0");
   void SendRaw(const std::string& bytes);
+  WireReply Read(int timeoutMs = 10000);
   // True when the server closes the call socket within the time.
   bool WaitClosed(int timeoutMs = 10000);
   void Close();

@@ -7,7 +7,9 @@ namespace kestro {
 namespace {
 
 // The body of a message: what follows "{NQP}" and the five-digit total.
-std::string Body(const std::string& message) { return message.substr(10); }
+std::string Body(const std::string& message) {
+  return message.substr(10);
+}
 
 ParsedMessage MustParse(const std::string& body) {
   ParsedMessage parsed;
@@ -41,8 +43,8 @@ TEST(ParseMessage, ReadsTheConnectMessageAndTheFarewell) {
 TEST(ParseMessage, ReadsLiteralAndListParametersInOrder) {
   // Literal "A", a list with an empty value (sent as the character 1) and "B" after it.
   const std::string body = std::string("|\x01") + "0" + "00048" + "007NQP;;;;" + "00033" +
-                           "1KXSIM ECHO^" + "00016" + "0020A" + "0032.x" + "0020B" +
-                           "001X001\x01" + "001Y0012" + "000";
+                           "1KXSIM ECHO^" + "00016" + "0020A" + "0032.x" + "0020B" + "001X001\x01" +
+                           "001Y0012" + "000";
   const ParsedMessage parsed = MustParse(body);
   ASSERT_EQ(parsed.call.params.size(), 3u);
   EXPECT_EQ(parsed.call.params[0].kind, ParamValue::Kind::Literal);
@@ -52,9 +54,9 @@ TEST(ParseMessage, ReadsLiteralAndListParametersInOrder) {
   EXPECT_EQ(parsed.call.params[1].pairs, pairs);
   EXPECT_EQ(parsed.call.params[2].value, "B");
   // The test client builds the same bytes.
-  EXPECT_EQ(Body(tests::RequestMessage("KXSIM ECHO", {tests::Literal("A"),
-                                                      tests::List({{"X", ""}, {"Y", "2"}}),
-                                                      tests::Literal("B")})),
+  EXPECT_EQ(Body(tests::RequestMessage(
+                "KXSIM ECHO",
+                {tests::Literal("A"), tests::List({{"X", ""}, {"Y", "2"}}), tests::Literal("B")})),
             body);
 }
 
@@ -70,8 +72,7 @@ TEST(ParseMessage, RefusesEveryMalformedPart) {
   auto replaced = [&](const std::string& from, const std::string& to) {
     return replacedIn(good, from, to);
   };
-  const std::string literalOnly =
-      Body(tests::RequestMessage("KXSIM ECHO", {tests::Literal("A")}));
+  const std::string literalOnly = Body(tests::RequestMessage("KXSIM ECHO", {tests::Literal("A")}));
   const std::string longName(101, 'P');
   const struct {
     const char* what;
@@ -124,12 +125,19 @@ TEST(ParseTotal, TakesExactlyFiveDigits) {
 
 TEST(EncodeReply, FramesSegmentsTextAndEndMark) {
   EXPECT_EQ(EncodeReply("OK"), std::string("\0\0OK\x04", 5));
-  EXPECT_EQ(EncodeReply("A", "note", "x"), std::string("\x04note\x01x" "A\x04", 9));
-  EXPECT_EQ(EncodeReply(std::string("a\0b\x04" "c", 5)), std::string("\0\0a b c\x04", 8));
+  EXPECT_EQ(EncodeReply("A", "note", "x"), std::string("\x04note\x01x"
+                                                       "A\x04",
+                                                       9));
+  EXPECT_EQ(EncodeReply(std::string("a\0b\x04"
+                                    "c",
+                                    5)),
+            std::string("\0\0a b c\x04", 8));
   const std::string reply = EncodeReply("", std::string(300, 's'));
   EXPECT_EQ(static_cast<unsigned char>(reply[0]), 255);
   EXPECT_EQ(reply.size(), 1 + 255 + 1 + 1u);
-  EXPECT_EQ(EncodeServerError("ERR"), std::string("\0\0\x18" "ERR\x04", 7));
+  EXPECT_EQ(EncodeServerError("ERR"), std::string("\0\0\x18"
+                                                  "ERR\x04",
+                                                  7));
   EXPECT_EQ(JoinLines({"1", "", "3"}), "1\r\n\r\n3");
   EXPECT_EQ(JoinLines({}), "");
 }
