@@ -80,6 +80,8 @@ bool ParseFaultRule(std::string_view line, FaultRule& rule, std::string& error) 
     rule.action = FaultRule::Action::Close;
   } else if (action == "close-mid-reply") {
     rule.action = FaultRule::Action::CloseMidReply;
+  } else if (action == "no-callback") {
+    rule.action = FaultRule::Action::NoCallback;
   } else if (action == "server-error") {
     rule.action = FaultRule::Action::ServerError;
     rule.text = rest.empty() ? "injected fault" : std::string(rest);
@@ -102,6 +104,7 @@ std::string FaultPlan::Describe() const {
   if (delayMs > 0) add("delay " + std::to_string(delayMs));
   if (close) add("close");
   if (closeMidReply) add("close-mid-reply");
+  if (noCallback) add("no-callback");
   if (serverError) add("server-error");
   if (reply) add("reply");
   if (segment1) add("segment1");
@@ -164,6 +167,9 @@ void Faults::Apply(std::vector<FaultRule>& rules, const std::string& target, Fau
         break;
       case FaultRule::Action::CloseMidReply:
         plan.closeMidReply = true;
+        break;
+      case FaultRule::Action::NoCallback:
+        plan.noCallback = true;
         break;
       case FaultRule::Action::ServerError:
         plan.serverError = rule.text;

@@ -6,6 +6,7 @@
 //
 //   handshake: reply (connection lost)     answer the connect message with this text, no call back
 //   handshake: delay 2000                  wait 2000 ms before answering
+//   handshake: no-callback                 answer "accept" but never call back
 //   ZDS INTRO MSG: close-mid-reply         send the reply without its end mark, then close
 //   NQP IM HERE: close                     close without any reply
 //   KXSIM ECHO: server-error Out of cheese answer with a server error and this reason
@@ -26,7 +27,7 @@
 namespace kestro {
 
 struct FaultRule {
-  enum class Action { Delay, Close, CloseMidReply, ServerError, Reply, Segment1 };
+  enum class Action { Delay, Close, CloseMidReply, ServerError, Reply, Segment1, NoCallback };
   std::string target;
   int times = -1;  // -1: every time
   Action action = Action::Delay;
@@ -41,11 +42,12 @@ struct FaultPlan {
   int delayMs = 0;
   bool close = false;
   bool closeMidReply = false;
+  bool noCallback = false;
   std::optional<std::string> serverError;
   std::optional<std::string> reply;
   std::optional<std::string> segment1;
   bool Any() const {
-    return delayMs > 0 || close || closeMidReply || serverError || reply || segment1;
+    return delayMs > 0 || close || closeMidReply || noCallback || serverError || reply || segment1;
   }
   std::string Describe() const;
 };

@@ -281,6 +281,10 @@ void Server::HandleConnection(int fd, std::string peer, int id) {
   }
   SendAll(fd, EncodeReply("accept"));
   finish(fd);
+  if (plan.noCallback) {
+    log_.Line(tag + "handshake from " + peer + " fault: " + plan.Describe());
+    return;
+  }
   // Only ever back to where the connection came from, whatever address the message names.
   const int call = ConnectBack(peer, message.connect.port, options_.handshakeTimeoutMs);
   if (call < 0) {

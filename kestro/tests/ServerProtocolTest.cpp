@@ -151,14 +151,17 @@ TEST(ServerProtocol, FaultsOfTheHandshake) {
       {"handshake: times 1 close", "", true},
       {"handshake: times 1 close-mid-reply", std::string("\0\0acc", 5), true},
       {"handshake: times 1 delay 200", "accept", false},
+      {"handshake: times 1 no-callback", "accept", false},
   };
   for (const auto& c : cases) {
     server.SetFaults({c.rule});
     WireClient client;
-    const WireReply reply = client.Open(server.Host(), server.Port());
+    const bool noCallback = std::string(c.rule).find("no-callback") != std::string::npos;
+    // Proving that no call back comes needs a bounded wait; every other case waits generously.
+    const WireReply reply = client.Open(server.Host(), server.Port(), noCallback ? 1500 : 10000);
     EXPECT_EQ(reply.text, c.text) << c.rule;
     EXPECT_EQ(reply.closed, c.closed) << c.rule;
-    EXPECT_EQ(client.Connected(), c.text == "accept") << c.rule;
+    EXPECT_EQ(client.Connected(), c.text == "accept" && !noCallback) << c.rule;
     // Used up: the next handshake is normal.
     WireClient next;
     EXPECT_EQ(next.Open(server.Host(), server.Port()).text, "accept") << c.rule;
@@ -225,6 +228,42 @@ TEST(ServerProtocol, BulkRepliesArriveWhole) {
   EXPECT_FALSE(big.closed);
   EXPECT_EQ(big.text.size(), 1000000u);
   EXPECT_EQ(big.text.substr(78, 2), "\r\n");
+}
+
+TEST(ServerProtocol, GarbageFromClientsLeavesTheServerServing) {
+  ServerProcess server({true, {}, {}, {"--message-timeout", "300"}});
+  // Deterministic junk: valid frames with random insides, random frames, and cut messages.
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<char>((seed >> 16) & 0xff);
+  };
+  for (int round = 0; round < 20; ++round) {
+    WireClient client;
+    SignOnSilently(client, server);
+    std::string junk(static_cast<size_t>(round * 37 % 300), '\0');
+    for (char& c : junk) c = next();
+    const std::string framed = "{NQP}" + std::string(5 - std::to_string(junk.size()).size(), '0') +
+                               std::to_string(junk.size()) + junk;
+    const WireReply reply = client.Exchange(round % 2 == 0 ? framed : junk.substr(0, 20) + framed);
+    EXPECT_TRUE(reply.closed || reply.IsServerError()) << round;
+  }
+  // Junk instead of a connect message on the listener.
+  for (int round = 0; round < 5; ++round) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(server.Port()));
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const std::string request = round % 2 ? RequestMessage("NQP IM HERE", {}) : "{NQP}00003abc";
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    EXPECT_TRUE(ReadReply(fd, 10000).IsServerError()) << round;
+    ::close(fd);
+  }
+  WireClient last;
+  SignOnSilently(last, server);
+  EXPECT_EQ(last.Call("KXSIM ECHO", {Literal("still here")}).text, "0^L^still here");
 }
 
 }  // namespace

@@ -202,5 +202,23 @@ TEST(UserStoreFile, KeepsNoCodeInClearAndTakesClientTextOnlyAsData) {
   std::filesystem::remove(path);
 }
 
+TEST(Settings, FileLinesAndTheEnvironmentWhichWins) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("kestro-settings-" + std::to_string(::getpid()) + ".conf"))
+                               .string();
+  std::ofstream(path) << "# demo\n  clinician.access = ABC 1 \n\nnewcode.auto-signon=yes\n";
+  Settings settings;
+  settings.LoadFile(path);
+  EXPECT_EQ(settings.Get("clinician.access"), "ABC 1");
+  EXPECT_TRUE(settings.Flag("newcode.auto-signon", false));
+  EXPECT_FALSE(settings.Flag("missing", false));
+  ::setenv("KESTRO_SIM_CLINICIAN_ACCESS", "FROMENV", 1);
+  EXPECT_EQ(settings.Get("clinician.access"), "FROMENV");
+  ::unsetenv("KESTRO_SIM_CLINICIAN_ACCESS");
+  std::ofstream(path) << "no equals sign\n";
+  EXPECT_THROW(settings.LoadFile(path), std::runtime_error);
+  std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace kestro
