@@ -80,6 +80,8 @@ bool ParseFaultRule(std::string_view line, FaultRule& rule, std::string& error) 
     rule.action = FaultRule::Action::Close;
   } else if (action == "close-mid-reply") {
     rule.action = FaultRule::Action::CloseMidReply;
+  } else if (action == "reset") {
+    rule.action = FaultRule::Action::Reset;
   } else if (action == "no-callback") {
     rule.action = FaultRule::Action::NoCallback;
   } else if (action == "server-error") {
@@ -105,6 +107,7 @@ std::string FaultPlan::Describe() const {
   if (close) add("close");
   if (closeMidReply) add("close-mid-reply");
   if (noCallback) add("no-callback");
+  if (reset) add("reset");
   if (serverError) add("server-error");
   if (reply) add("reply");
   if (segment1) add("segment1");
@@ -167,6 +170,9 @@ void Faults::Apply(std::vector<FaultRule>& rules, const std::string& target, Fau
         break;
       case FaultRule::Action::CloseMidReply:
         plan.closeMidReply = true;
+        break;
+      case FaultRule::Action::Reset:
+        plan.reset = true;
         break;
       case FaultRule::Action::NoCallback:
         plan.noCallback = true;

@@ -9,6 +9,7 @@
 //   handshake: no-callback                 answer "accept" but never call back
 //   ZDS INTRO MSG: close-mid-reply         send the reply without its end mark, then close
 //   NQP IM HERE: close                     close without any reply
+//   NQP IM HERE: reset                     reset the connection (the client sees ECONNRESET)
 //   KXSIM ECHO: server-error Out of cheese answer with a server error and this reason
 //   KXSIM ECHO: reply A\nB                 answer with this text instead ("\n" is a line break)
 //   KXSIM ECHO: segment1 Note for the user put this text into segment 1 of the reply
@@ -27,7 +28,16 @@
 namespace kestro {
 
 struct FaultRule {
-  enum class Action { Delay, Close, CloseMidReply, ServerError, Reply, Segment1, NoCallback };
+  enum class Action {
+    Delay,
+    Close,
+    CloseMidReply,
+    ServerError,
+    Reply,
+    Segment1,
+    NoCallback,
+    Reset
+  };
   std::string target;
   int times = -1;  // -1: every time
   Action action = Action::Delay;
@@ -43,11 +53,13 @@ struct FaultPlan {
   bool close = false;
   bool closeMidReply = false;
   bool noCallback = false;
+  bool reset = false;
   std::optional<std::string> serverError;
   std::optional<std::string> reply;
   std::optional<std::string> segment1;
   bool Any() const {
-    return delayMs > 0 || close || closeMidReply || noCallback || serverError || reply || segment1;
+    return delayMs > 0 || close || closeMidReply || noCallback || reset || serverError || reply ||
+           segment1;
   }
   std::string Describe() const;
 };

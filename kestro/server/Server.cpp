@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -47,11 +48,16 @@ Io WaitReadable(int fd, int timeoutMs) {
   }
 }
 
-// Reads exactly `count` bytes, each wait bounded by timeoutMs.
+// Reads exactly `count` bytes; all of them must have arrived within timeoutMs, so a client that
+// trickles a message byte by byte cannot hold the connection past that.
 Io ReadExact(int fd, char* buffer, size_t count, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   size_t done = 0;
   while (done < count) {
-    const Io ready = WaitReadable(fd, timeoutMs);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return Io::Timeout;
+    const Io ready = WaitReadable(fd, static_cast<int>(left.count()));
     if (ready != Io::Ok) return ready;
     const ssize_t got = ::recv(fd, buffer + done, count - done, 0);
     if (got == 0) return Io::Closed;
@@ -84,8 +90,16 @@ Frame ReadFrame(int fd, int idleTimeoutMs, int messageTimeoutMs, std::string& bo
   const Io first = WaitReadable(fd, idleTimeoutMs);
   if (first == Io::Timeout) return Frame::Idle;
   if (first != Io::Ok) return Frame::Closed;
+  // One deadline for the whole message, from its first byte on.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(messageTimeoutMs);
+  auto left = [&deadline] {
+    return std::max(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            deadline - std::chrono::steady_clock::now())
+                                            .count()));
+  };
   char head[10];
-  Io io = ReadExact(fd, head, sizeof head, messageTimeoutMs);
+  Io io = ReadExact(fd, head, sizeof head, left());
   if (io == Io::Timeout) {
     reason = "message incomplete";
     return Frame::Malformed;
@@ -97,7 +111,7 @@ Frame ReadFrame(int fd, int idleTimeoutMs, int messageTimeoutMs, std::string& bo
     return Frame::Malformed;
   }
   body.assign(total, '\0');
-  io = ReadExact(fd, body.data(), total, messageTimeoutMs);
+  io = total == 0 ? Io::Ok : ReadExact(fd, body.data(), total, left());
   if (io == Io::Timeout) {
     reason = "message incomplete";
     return Frame::Malformed;
@@ -145,6 +159,12 @@ int ConnectBack(const std::string& address, int port, int timeoutMs) {
   const int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   return fd;
+}
+
+// Closes so that the peer gets a reset instead of an orderly end.
+void Reset(int fd) {
+  const linger hard{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
 }
 
 }  // namespace
@@ -260,7 +280,8 @@ void Server::HandleConnection(int fd, std::string peer, int id) {
   if (frame != Frame::Ok || !ParseMessage(body, message, reason) ||
       message.type != ParsedMessage::Type::Connect) {
     if (frame == Frame::Ok && reason.empty()) reason = "expected a connect message";
-    if (!reason.empty()) SendAll(fd, EncodeServerError(reason));
+    if (frame == Frame::Idle) reason = "no connect message in time";
+    if (!reason.empty() && frame != Frame::Idle) SendAll(fd, EncodeServerError(reason));
     log_.Line(tag + "handshake from " + peer +
               " failed: " + (reason.empty() ? std::string("closed") : reason));
     finish(fd);
@@ -271,7 +292,8 @@ void Server::HandleConnection(int fd, std::string peer, int id) {
     finish(fd);
     return;
   }
-  if (plan.close || plan.serverError || plan.reply || plan.closeMidReply) {
+  if (plan.close || plan.serverError || plan.reply || plan.closeMidReply || plan.reset) {
+    if (plan.reset) Reset(fd);
     if (plan.serverError) SendAll(fd, EncodeServerError(*plan.serverError));
     if (plan.reply) SendAll(fd, EncodeReply(*plan.reply));
     if (plan.closeMidReply) SendAll(fd, std::string("\0\0acc", 5));
@@ -360,7 +382,8 @@ void Server::Serve(int fd, Session& session, int id) {
     // Parameter values never reach the log: for the sign-on procedures they are codes.
     std::string outcome = reply.serverError ? "server error: " + reply.errorText : "ok";
     if (plan.Any()) outcome += " (fault: " + plan.Describe() + ")";
-    if (plan.close) {
+    if (plan.close || plan.reset) {
+      if (plan.reset) Reset(fd);
       log_.Line(tag + name + " " + Elapsed(start) + " " + outcome);
       return;
     }

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
         const size_t colon = where.rfind(':');
         if (colon == std::string::npos) return Fail("--listen needs ADDRESS:PORT");
         listen.address = where.substr(0, colon);
+        if (listen.address == "localhost") listen.address = "127.0.0.1";
         listen.port = std::stoi(where.substr(colon + 1));
         if (listen.port < 0 || listen.port > 65535) return Fail("port out of range");
       } else if (arg == "--db") {

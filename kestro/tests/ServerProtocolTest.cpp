@@ -149,6 +149,7 @@ TEST(ServerProtocol, FaultsOfTheHandshake) {
        "busy",
        false},
       {"handshake: times 1 close", "", true},
+      {"handshake: times 1 reset", "", true},
       {"handshake: times 1 close-mid-reply", std::string("\0\0acc", 5), true},
       {"handshake: times 1 delay 200", "accept", false},
       {"handshake: times 1 no-callback", "accept", false},
@@ -195,6 +196,11 @@ TEST(ServerProtocol, FaultsOfAProcedure) {
   const WireReply none = second.Call("NQP IM HERE");
   EXPECT_TRUE(none.closed);
   EXPECT_EQ(none.text, "");
+  EXPECT_FALSE(none.reset);
+  server.SetFaults({"NQP IM HERE: reset"});
+  WireClient third;
+  SignOnSilently(third, server);
+  EXPECT_TRUE(third.Call("NQP IM HERE").reset);
   EXPECT_NE(server.Log().find("fault: close"), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
@@ -34,10 +35,11 @@ std::string V(const std::string& t) {
   return field;
 }
 
-bool ReadSome(int fd, char* buffer, size_t size, int timeoutMs, size_t& got) {
+bool ReadSome(int fd, char* buffer, size_t size, int timeoutMs, size_t& got, bool& reset) {
   pollfd p{fd, POLLIN, 0};
   if (::poll(&p, 1, timeoutMs) != 1) return false;
   const ssize_t n = ::recv(fd, buffer, size, 0);
+  reset = n < 0 && errno == ECONNRESET;
   if (n <= 0) return false;
   got = static_cast<size_t>(n);
   return true;
@@ -107,7 +109,7 @@ WireReply ReadReply(int fd, int timeoutMs) {
       }
     }
     size_t got = 0;
-    if (!ReadSome(fd, buffer, sizeof buffer, timeoutMs, got)) {
+    if (!ReadSome(fd, buffer, sizeof buffer, timeoutMs, got, reply.reset)) {
       reply.closed = true;
       reply.text = bytes;
       return reply;

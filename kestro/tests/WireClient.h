@@ -28,6 +28,7 @@ inline const std::string kFarewell = "{NQP}0001000005#BYE#";
 struct WireReply {
   std::string segment1, segment2, text;
   bool closed = false;  // the server closed before the end mark
+  bool reset = false;   // ... and the read failed with a connection reset
   bool IsServerError() const { return !text.empty() && text[0] == '\x18'; }
 };
 
