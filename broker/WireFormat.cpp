@@ -58,6 +58,9 @@ std::string RequestMessage(const std::string& rpcVersion, const std::string& pro
                                   L5(params.section, "parameter section"),
                               "request head");
   const std::string rest = V(rpcVersion) + L5(header + head, "request block") + params.listLines;
+  // The total goes out in five digits; a longer request would reach the server cut.
+  if (rest.size() > 99999)
+    throw MakeBrokerError("request is longer than 99999 characters", kErrMessageSize);
   return D5(rest.size()) + rest;
 }
 
