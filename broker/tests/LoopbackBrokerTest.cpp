@@ -49,7 +49,7 @@ TEST_F(LoopbackBrokerTest, ConnectsThroughTheCallBackAndCallsWithLiteralsAndList
   broker.SetConnected(true);
   ASSERT_TRUE(broker.Connected());
   // The connect message names the loopback address the listener was bound to.
-  EXPECT_EQ(Piece(peer.lastConnectMessage, "^", 2), "127.0.0.1");
+  EXPECT_EQ(Piece(peer.LastConnectMessage(), "^", 2), "127.0.0.1");
 
   broker.SetRemoteProcedure("ECHO");
   broker.Param()[0].Value = "ABC";

@@ -68,6 +68,11 @@ std::vector<std::string> LoopbackPeer::Procedures() {
   return procedures_;
 }
 
+std::string LoopbackPeer::LastConnectMessage() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastConnectMessage_;
+}
+
 void LoopbackPeer::Serve() {
   while (!stop_) {
     pollfd p{listener_, POLLIN, 0};
@@ -79,7 +84,10 @@ void LoopbackPeer::Serve() {
       close(first);
       continue;
     }
-    lastConnectMessage = message;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lastConnectMessage_ = message;
+    }
     const int port = std::atoi(Piece(message, "^", 3).c_str());
     WriteAll(first, Framed("accept"));
     const int call = socket(AF_INET, SOCK_STREAM, 0);

@@ -27,7 +27,7 @@ class LoopbackPeer {
   int Port() const { return port_; }
   std::vector<std::string> Procedures();
   int Farewells() const { return farewells_; }
-  std::string lastConnectMessage;
+  std::string LastConnectMessage();
 
  private:
   void Serve();
@@ -39,6 +39,7 @@ class LoopbackPeer {
   std::atomic<int> farewells_{0};
   std::mutex mutex_;
   std::vector<std::string> procedures_;
+  std::string lastConnectMessage_;
   std::thread thread_;
 };
 
