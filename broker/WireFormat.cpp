@@ -34,6 +34,8 @@ std::string V(const std::string& text) {
   const std::string sent = text.empty() ? "0" : text;
   if (sent.size() > 255)
     throw MakeBrokerError("RpcVersion is longer than 255 characters", kErrMessageSize);
+  if (sent.find('\0') != std::string::npos)
+    throw MakeBrokerError("RpcVersion holds the character 0", kErrMessageSize);
   return std::string("|") + static_cast<char>(sent.size()) + sent;
 }
 
