@@ -1,0 +1,86 @@
+#pragma once
+// The component every remote procedure call goes through: server and port, the name, version
+// and parameters of the next call, the results of the last one, the connection (shared with
+// the other brokers of the process that talk to the same server and port) and its keep-alive.
+
+#include <memory>
+#include <string>
+
+#include "base/StringList.h"
+#include "broker/BrokerProcess.h"
+#include "broker/Params.h"
+#include "platform/Timer.h"
+
+namespace broker {
+
+inline constexpr const char* kBrokerKey = "Software\\Kestro\\Broker";
+inline constexpr uint32_t kKeepAliveInterval = 81000;
+
+class TRPCBroker {
+ public:
+  explicit TRPCBroker(BrokerProcess& process, std::string name = std::string());
+  virtual ~TRPCBroker();
+  TRPCBroker(const TRPCBroker&) = delete;
+  TRPCBroker& operator=(const TRPCBroker&) = delete;
+
+  std::string Name;  // the component name
+  bool DebugMode = false;
+  int32_t ListenerPort = 9200;
+  base::TStringList Results;
+  // While a form is read, setting Connected does nothing.
+  bool Loading = false;
+
+  bool ClearParameters() const { return clearParameters_; }
+  void SetClearParameters(bool value);
+  bool ClearResults() const { return clearResults_; }
+  void SetClearResults(bool value);
+  bool Connected() const { return connected_; }
+  void SetConnected(bool value);
+  const std::string& RemoteProcedure() const { return remoteProcedure_; }
+  void SetRemoteProcedure(const std::string& value);  // at most 100 characters kept
+  const std::string& RpcVersion() const { return rpcVersion_; }
+  void SetRpcVersion(const std::string& value);  // at most 255
+  const std::string& Server() const { return server_; }
+  void SetServer(const std::string& value);  // at most 255; a change while connected disconnects
+  int32_t CallTimeLimit() const { return callTimeLimit_; }
+  void SetCallTimeLimit(int32_t seconds);  // at least 30
+  void SetResults(const base::TStringList& lines) { Results.Assign(lines); }
+
+  TParams& Param() { return param_; }
+  platform::SocketHandle Socket() const { return socket_; }
+  platform::Timer& KeepAliveTimer() { return *timer_; }
+  BrokerProcess& Process() { return process_; }
+
+  virtual void Call();
+  std::string CallForText();
+  void CallIntoList(base::TStringList& target);
+  std::string CallForBuffer();
+  bool CreateContext(const std::string& optionName);
+
+  // One tick of the keep-alive timer.
+  void KeepAlive();
+  // Sets the timer from the reply of "NQP GET BROKER INFO" in Results.
+  void SetKeepAliveFromBrokerInfo();
+
+ private:
+  std::string ConnectionKey() const;
+  void Connect();
+  void Disconnect();
+  void StartClientAgent();
+
+  BrokerProcess& process_;
+  TParams param_;
+  std::unique_ptr<platform::Timer> timer_;
+  bool clearParameters_ = true;
+  bool clearResults_ = true;
+  bool connected_ = false;
+  std::string remoteProcedure_;
+  std::string rpcVersion_ = "0";
+  std::string server_;
+  int32_t callTimeLimit_ = 30;
+  platform::SocketHandle socket_ = 0;
+  // While signing on, a lost connection is left to the connect step to clean up.
+  bool signingOn_ = false;
+};
+
+}  // namespace broker
