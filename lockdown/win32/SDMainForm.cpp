@@ -1,5 +1,8 @@
 #include "lockdown/win32/SDMainForm.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 
@@ -40,16 +43,29 @@ bool SDMainForm::CreateForm() {
   ui::Application::Instance().SetMainWindow(Handle());
 
   const HINSTANCE module = ui::Application::Instance().Module();
-  noticeFont_ = CreateFontA(-kNoticeHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+  noticeFont_ = CreateFontA(-kNoticeHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                             DEFAULT_PITCH | FF_SWISS, "Arial");
-  const int top = (kClientHeight - kNoticeHeight - 4) / 2;
+  // The two notices side by side, the pair centred in the window.
+  const char* notice = "Security Module: ";
+  const char* active = "ACTIVE";
+  SIZE first{}, second{};
+  if (const HDC dc = GetDC(Handle())) {
+    const HGDIOBJ old = SelectObject(dc, noticeFont_);
+    GetTextExtentPoint32A(dc, notice, static_cast<int>(std::strlen(notice)), &first);
+    GetTextExtentPoint32A(dc, active, static_cast<int>(std::strlen(active)), &second);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+  }
+  const int left = std::max(0, (kClientWidth - static_cast<int>(first.cx + second.cx)) / 2);
+  const int top = std::max(0, (kClientHeight - static_cast<int>(first.cy)) / 2);
+  const int height = std::max(kNoticeHeight, static_cast<int>(first.cy));
   lblSecurityNotice_ =
-      CreateWindowExA(0, "STATIC", "Security Module: ", WS_CHILD | WS_VISIBLE | SS_CENTER, 0, top,
-                      270, kNoticeHeight + 4, Handle(), nullptr, module, nullptr);
-  lblSecNotice2_ =
-      CreateWindowExA(0, "STATIC", "ACTIVE", WS_CHILD | WS_VISIBLE | SS_CENTER, 270, top,
-                      kClientWidth - 270, kNoticeHeight + 4, Handle(), nullptr, module, nullptr);
+      CreateWindowExA(0, "STATIC", notice, WS_CHILD | WS_VISIBLE | SS_CENTER, left, top,
+                      static_cast<int>(first.cx), height, Handle(), nullptr, module, nullptr);
+  lblSecNotice2_ = CreateWindowExA(
+      0, "STATIC", active, WS_CHILD | WS_VISIBLE | SS_CENTER, left + static_cast<int>(first.cx),
+      top, static_cast<int>(second.cx), height, Handle(), nullptr, module, nullptr);
   for (HWND label : {lblSecurityNotice_, lblSecNotice2_})
     SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(noticeFont_), FALSE);
   // Hidden: it exists only for its handle, which the hook record carries.

@@ -182,14 +182,15 @@ class Scenario:
         if not condition:
             raise Failure(message)
 
-    def wait_lockdown_guarding(self):
-        """The lock-down window has been in front, and a tick has then brought the interview
-        window forward again."""
+    def wait_lockdown_guarding(self, since=0):
+        """The lock-down window has been in front (after since, ms since 1970), and a tick has
+        then brought the interview window forward again."""
         def guarding():
-            states = [t for _, t in self.events("probe.log") if t.startswith("count=")]
-            own = [i for i, t in enumerate(states) if "fg=TfrmSDMain/Wardlock" in t]
-            return bool(own) and any("fg=ThunderRT6FormDC/PELTO4" in t and "sd=1" in t
-                                     for t in states[own[0]:])
+            states = [e for t, e in self.events("probe.log") if t >= since and
+                      e.startswith("count=")]
+            own = [i for i, e in enumerate(states) if "fg=TfrmSDMain/Wardlock" in e]
+            return bool(own) and any("fg=ThunderRT6FormDC/PELTO4" in e and "sd=1" in e
+                                     for e in states[own[0]:])
         self.wait(guarding, "the lock-down program to bring the interview window forward")
 
 
@@ -205,12 +206,27 @@ def scenario_keys(s):
     s.wait_lockdown_guarding()
     s.expect(s.key_count() == 0, "the count starts at 0")
 
+    # A right click on the lock-down window: it takes the focus (the window manager gives it on
+    # click) and shows no menu; the tick brings the interview window forward again.
     sd = s.xid("Wardlock")
     s.expect(sd is not None, "the Wardlock window is visible")
+    clicked = int(time.time() * 1000)
     subprocess.run(["xdotool", "mousemove", "--window", sd, "60", "25", "click", "3"], check=True)
+    s.wait(lambda: any(t >= clicked and "fg=TfrmSDMain/Wardlock" in e
+                       for t, e in s.events("probe.log")), "the click to activate Wardlock")
+    s.wait_lockdown_guarding(since=clicked)
 
     pelto4 = s.xid("PELTO4")
     subprocess.run(["xdotool", "windowfocus", "--sync", pelto4], check=True)
+    # The first key that passes shows that the keyboard reaches the interview window.
+    for attempt in range(10):
+        subprocess.run(["xdotool", "key", "shift"], check=True)
+        try:
+            s.wait(lambda: s.has("pelto4.log", "keyup 16"), "a first key to arrive", timeout=3)
+            break
+        except Failure:
+            subprocess.run(["xdotool", "windowfocus", "--sync", pelto4], check=True)
+    s.expect(s.has("pelto4.log", "keyup 16"), "the keyboard reaches the interview window")
     shot = os.path.join(os.path.dirname(s.out), "lockdown.png")
     subprocess.run(["import", "-window", "root", shot], check=False,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
