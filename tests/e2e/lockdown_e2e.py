@@ -66,6 +66,11 @@ def own_processes():
             if any(name in cmd.lower() for name in OWN_EXES)]
 
 
+def quiet_session():
+    subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
+
 class Scenario:
     def __init__(self, bindir, outdir, name):
         self.bin = os.path.abspath(bindir)
@@ -94,8 +99,7 @@ class Scenario:
         leftovers = own_processes()
         if leftovers:
             raise Failure(f"programs of an earlier run are still there: {leftovers}")
-        subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        quiet_session()
         self.probe = self.wine("e2e_probe.exe", ["watch", winpath(self.path("probe.log"))])
         self.wait(lambda: self.lines("probe.log"), "the probe to start")
 
@@ -116,6 +120,9 @@ class Scenario:
                 proc.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 pass
+        # The log-off ended the session's own processes too. Start them again with nothing of
+        # ctest as their output, or the next test would start them with its pipe.
+        quiet_session()
 
     # --- observing -------------------------------------------------------------------------
     def lines(self, log):
