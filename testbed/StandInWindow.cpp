@@ -3,7 +3,7 @@
 // outside is logged; with --times N each window opens again after a close until it has been
 // closed N times. The program ends when no window is left.
 //
-//   --window SPEC  a window to open (repeatable); an empty title makes an untitled window
+//   --window PLAN  a window to open (repeatable); an empty title makes an untitled window
 //   --times N      how often each window is opened (default 1)
 //   --log FILE     append "open [title]", "syscommand-close [title]", "closed [title]"
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Spec {
+struct Plan {
   std::string title;
   std::string className = "StandInWindow";
   bool hidden = false;
@@ -26,34 +26,34 @@ struct Spec {
 };
 
 testbed::EventLog g_log;
-std::vector<Spec> g_specs;
+std::vector<Plan> g_plans;
 int g_times = 1;
 int g_open = 0;
 
-Spec* Find(HWND window) {
-  for (Spec& s : g_specs)
+Plan* Find(HWND window) {
+  for (Plan& s : g_plans)
     if (s.window == window) return &s;
   return nullptr;
 }
 
-void Open(Spec& s);
+void Open(Plan& s);
 
 LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Spec* spec = Find(window);
+  Plan* plan = Find(window);
   switch (message) {
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE && spec != nullptr)
-        g_log.Write("syscommand-close [%s]", spec->title.c_str());
+      if ((wParam & 0xFFF0) == SC_CLOSE && plan != nullptr)
+        g_log.Write("syscommand-close [%s]", plan->title.c_str());
       break;
     case WM_CLOSE:
-      if (spec != nullptr) {
-        ++spec->closes;
-        g_log.Write("closed [%s]", spec->title.c_str());
-        spec->window = nullptr;
+      if (plan != nullptr) {
+        ++plan->closes;
+        g_log.Write("closed [%s]", plan->title.c_str());
+        plan->window = nullptr;
         DestroyWindow(window);
         --g_open;
-        if (spec->closes < g_times) {
-          Open(*spec);
+        if (plan->closes < g_times) {
+          Open(*plan);
         } else if (g_open == 0) {
           PostQuitMessage(0);
         }
@@ -65,7 +65,7 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void Open(Spec& s) {
+void Open(Plan& s) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = Proc;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     const std::string option = argv[i];
     const std::string value = argv[i + 1];
     if (option == "--window") {
-      Spec s;
+      Plan s;
       const size_t bar = value.find('|');
       s.title = value.substr(0, bar);
       if (bar != std::string::npos) {
@@ -100,14 +100,14 @@ int main(int argc, char** argv) {
         if (!rest.substr(0, bar2).empty()) s.className = rest.substr(0, bar2);
         s.hidden = bar2 != std::string::npos && rest.substr(bar2 + 1) == "hidden";
       }
-      g_specs.push_back(s);
+      g_plans.push_back(s);
     } else if (option == "--times") {
       g_times = std::atoi(value.c_str());
     } else if (option == "--log") {
       g_log.Open(value.c_str());
     }
   }
-  for (Spec& s : g_specs) Open(s);
+  for (Plan& s : g_plans) Open(s);
   g_log.Write("ready");
   if (g_open == 0) return 1;
   MSG message;

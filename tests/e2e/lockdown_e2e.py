@@ -289,11 +289,11 @@ def scenario_windows(s):
     s.start_pelto4()
     s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
     # The first window lies lowest, so its close is the last one the start posts.
-    specs = ["Editor - notes.txt", "Calculator", "pelto4", "PELTO", "PEL-TO Kestro Interface",
+    plans = ["Editor - notes.txt", "Calculator", "pelto4", "PELTO", "PEL-TO Kestro Interface",
              "Wardlock", "Hidden tool|StandInWindow|hidden", ""]
     args = ["--log", winpath(s.path("windows.log"))]
-    for spec in specs:
-        args += ["--window", spec]
+    for plan in plans:
+        args += ["--window", plan]
     s.wine("standin_window.exe", args, tag="windows")
     s.wait(lambda: s.has("windows.log", "ready"), "the test windows")
     s.start_lockdown()
