@@ -66,8 +66,8 @@ std::string ShownTextFor(std::string_view text, const std::vector<int>& pieces, 
     shown += separator;
     if (shown.size() >= kNativeTextLimit) break;
   }
-  while (!shown.empty() && static_cast<unsigned char>(shown.back()) <= 32) shown.pop_back();
   if (shown.size() >= kNativeTextLimit) shown.resize(kNativeTextLimit - 1);
+  while (!shown.empty() && static_cast<unsigned char>(shown.back()) <= 32) shown.pop_back();
   return shown;
 }
 
