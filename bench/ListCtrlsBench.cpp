@@ -86,7 +86,8 @@ void BM_TypingPauses(benchmark::State& state) {
     fake::FakeNativeList native;
     fake::FakeComboView view;
     platform::fake::FakeTimerFactory timers;
-    TKXComboBox combo(native, view, timers);
+    TKXListBox list(native);
+    TKXComboBox combo(list, view, timers);
     view.combo = &combo;
     combo.List().SetPieces("2");
     combo.SetLongList(true);

@@ -70,13 +70,18 @@ if(NOT QM_FUZZ AND NOT TARGET gtest)
   include(GoogleTest)
 endif()
 
-# qm_test(name LEVEL unit|protocol|adapter SOURCES ... [LIBS ...])
+# qm_test(name LEVEL unit|protocol|adapter [RUN_SERIAL] SOURCES ... [LIBS ...])
 #   unit      portable logic with fakes: every tree; natively one ctest entry per test case,
 #             under Wine one entry per executable (a Wine start costs far more than a test)
 #   protocol  against a real kestro-sim on 127.0.0.1: native trees only
 #   adapter   Win32 ports, windows and the hook: Windows trees only, run under Wine
 function(qm_test name)
-  cmake_parse_arguments(ARG "" "LEVEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "LEVEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  # Tests that need the keyboard focus or the foreground window run alone.
+  set(serial "")
+  if(ARG_RUN_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   if(QM_FUZZ)
     return()
   endif()
@@ -94,10 +99,10 @@ function(qm_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gmock gtest_main)
   if(WIN32 AND ARG_LEVEL STREQUAL "unit")
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT})
+    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT} ${serial})
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT})
+                         PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT} ${serial})
   endif()
 endfunction()
 

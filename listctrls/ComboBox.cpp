@@ -20,8 +20,8 @@ int Length(const std::string& s) {
 
 }  // namespace
 
-TKXComboBox::TKXComboBox(NativeList& native, ComboView& view, platform::TimerFactory& timers)
-    : list_(native), view_(view), timer_(timers.CreateTimer()) {
+TKXComboBox::TKXComboBox(TKXListBox& list, ComboView& view, platform::TimerFactory& timers)
+    : list_(list), view_(view), timer_(timers.CreateTimer()) {
   timer_->SetInterval(kPauseMilliseconds);
   timer_->OnTimer = [this] { PauseTick(); };
   list_.OnClick = [this] { ListClick(); };
@@ -34,6 +34,9 @@ TKXComboBox::TKXComboBox(NativeList& native, ComboView& view, platform::TimerFac
 TKXComboBox::~TKXComboBox() {
   timer_->OnTimer = nullptr;
   list_.SetHost(nullptr);
+  list_.OnClick = nullptr;
+  list_.OnClickCheck = nullptr;
+  list_.OnNeedData = nullptr;
 }
 
 void TKXComboBox::SetStyle(TKXComboStyle style) {

@@ -50,7 +50,8 @@ struct ComboLayout {
 
 class TKXComboBox : public ListHost {
  public:
-  TKXComboBox(NativeList& native, ComboView& view, platform::TimerFactory& timers);
+  // The list is the combo box's own list box model; it must outlive the combo box.
+  TKXComboBox(TKXListBox& list, ComboView& view, platform::TimerFactory& timers);
   ~TKXComboBox() override;
 
   TKXListBox& List() { return list_; }
@@ -127,7 +128,7 @@ class TKXComboBox : public ListHost {
   void StopPauseTimer() { timer_->SetEnabled(false); }
   void ShowFromSelf(const std::string& text);
 
-  TKXListBox list_;
+  TKXListBox& list_;
   ComboView& view_;
   std::unique_ptr<platform::Timer> timer_;
   std::function<void(int, std::string&)> onCheckedText_;

@@ -38,7 +38,8 @@ class ComboBoxTest : public ::testing::Test {
   FakeNativeList native;
   FakeComboView view;
   platform::fake::FakeTimerFactory timers;
-  TKXComboBox combo{native, view, timers};
+  TKXListBox listModel{native};
+  TKXComboBox combo{listModel, view, timers};
   std::unique_ptr<NameSource> source;
   std::vector<std::string> starts;
   int changes = 0;
