@@ -27,8 +27,8 @@ LRESULT Guarded(Body&& body) noexcept {
 
 TKXListBoxWnd::TKXListBoxWnd(HWND parent, int id, RECT b, bool longList) {
   TItemTip::Acquire();
-  DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS |
-                LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT;
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS | LBS_OWNERDRAWVARIABLE |
+                LBS_HASSTRINGS | LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT;
   if (!longList) style |= WS_VSCROLL;
   hwnd_ = CreateWindowExA(
       0, "LISTBOX", "", style, b.left, b.top, b.right - b.left, b.bottom - b.top, parent,
