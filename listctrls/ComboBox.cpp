@@ -25,6 +25,9 @@ TKXComboBox::TKXComboBox(TKXListBox& list, ComboView& view, platform::TimerFacto
   timer_->SetInterval(kPauseMilliseconds);
   timer_->OnTimer = [this] { PauseTick(); };
   list_.OnClick = [this] { ListClick(); };
+  list_.OnDblClick = [this] {
+    if (OnDblClick) OnDblClick();
+  };
   list_.OnClickCheck = [this](int) { ListCheckClicked(); };
   list_.OnNeedData = [this](const std::string& start, int direction, int insertAt) {
     if (OnNeedData) OnNeedData(*this, start.substr(0, 64), direction, insertAt);
@@ -35,6 +38,7 @@ TKXComboBox::~TKXComboBox() {
   timer_->OnTimer = nullptr;
   list_.SetHost(nullptr);
   list_.OnClick = nullptr;
+  list_.OnDblClick = nullptr;
   list_.OnClickCheck = nullptr;
   list_.OnNeedData = nullptr;
 }
@@ -93,6 +97,7 @@ void TKXComboBox::SetItemIndex(int index) {
     list_.SetFocusIndex(-1);
   else
     list_.MoveFocus(index);
+  list_.HideTip();
   const int selected = list_.ItemIndex();
   const std::string text = checkBoxes_    ? EditTextFor(-1)
                            : selected < 0 ? std::string()

@@ -609,8 +609,9 @@ THostedPress TKXListBox::HostedLeftButtonDown(int x, int y) {
     clickedInList = true;
     return THostedPress::None;
   }
-  if (x > area && x <= native_.ClientWidth() + 2 && y >= 0 && y < height && longList_)
-    return THostedPress::ToScrollBar;
+  // The strip right of the items is the scroll bar: the own one in long mode, else the native.
+  if (x > area && x <= native_.Width() - 2 && y >= 0 && y < height)
+    return longList_ ? THostedPress::ToScrollBar : THostedPress::ToNativeScrollBar;
   if (checkBoxes_ && y >= height && y < height + kPanelButtonHeight && x >= 0 &&
       x < native_.ClientWidth() + 4 && host_ != nullptr)
     host_->PanelButtonPressed(x <= (native_.ClientWidth() + 4) / 2);
@@ -624,9 +625,9 @@ void TKXListBox::HostedLeftButtonUp() {
 
 THostedPress TKXListBox::HostedDoubleClick(int x, int y) {
   if (checkBoxes_) clickedInList = true;
-  if (native_.Count() > pageStep_ + 1 && longList_ && x > ItemAreaWidth() && y >= 0 &&
-      y < native_.ClientHeight())
-    return THostedPress::ToScrollBar;
+  if (native_.Count() > pageStep_ + 1 && x > ItemAreaWidth() && x <= native_.Width() - 2 &&
+      y >= 0 && y < native_.ClientHeight())
+    return longList_ ? THostedPress::ToScrollBar : THostedPress::ToNativeScrollBar;
   return THostedPress::None;
 }
 

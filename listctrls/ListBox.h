@@ -61,7 +61,7 @@ class ListHost {
 };
 
 // What the window side must do after a press on a hosted list.
-enum class THostedPress { None, ToScrollBar };
+enum class THostedPress { None, ToScrollBar, ToNativeScrollBar };
 
 class TKXListBox {
  public:
@@ -113,6 +113,7 @@ class TKXListBox {
   void SetTopIndex(int index) { native_.SetTopIndex(index); }
   int FocusIndex() const { return focusIndex_; }
   void SetFocusIndex(int index) { focusIndex_ = index; }
+  void HideTip() { native_.HideItemTip(); }
   int PageStep() const { return pageStep_; }
   int ItemHeight() const { return native_.ItemHeight(); }
   bool MultiSelect() const { return multiSelect_; }
@@ -189,6 +190,7 @@ class TKXListBox {
   // --- events ---
   std::function<void()> OnChange;
   std::function<void()> OnClick;
+  std::function<void()> OnDblClick;
   std::function<void(int index)> OnClickCheck;
   std::function<void(const std::string& startFrom, int direction, int insertAt)> OnNeedData;
   std::function<void(const std::string& text, bool& isSynonym)> OnSynonymCheck;

@@ -38,10 +38,11 @@ class NativeList {
   virtual void SetTopIndex(int index) = 0;
 
   // Geometry: the fixed item height, the height of one item (0 for a hidden one), the control's
-  // outer height and its client size, the font's average character width.
+  // outer height and width and its client size, the font's average character width.
   virtual int ItemHeight() const = 0;
   virtual int ItemHeightAt(int index) const = 0;
   virtual int Height() const = 0;
+  virtual int Width() const = 0;
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
   virtual int AverageCharWidth() const = 0;

@@ -87,6 +87,7 @@ class FakeNativeList : public NativeList {
     return index < 0 || index >= Count() ? itemHeight : items[static_cast<size_t>(index)].height;
   }
   int Height() const override { return height; }
+  int Width() const override { return clientWidth + 20; }  // border and scroll bar
   int ClientWidth() const override { return clientWidth; }
   int ClientHeight() const override { return height - 4; }
   int AverageCharWidth() const override { return avgCharWidth; }

@@ -269,3 +269,16 @@ TEST_F(ComboBoxTest, LayoutFollowsTheFontAndStyle) {
   EXPECT_EQ(l.buttonHeight, 16);
   EXPECT_EQ(l.editRectRight, 121 - 18);
 }
+
+TEST_F(ComboBoxTest, PressesRightOfTheItemsGoToTheScrollBar) {
+  combo.SetStyle(TKXComboStyle::kxcsDropDown);
+  Short();
+  combo.SetDropDownOpen(true);
+  const int right = native.ClientWidth();
+  EXPECT_EQ(combo.List().HostedLeftButtonDown(right + 3, 10), THostedPress::ToNativeScrollBar);
+  EXPECT_EQ(combo.List().HostedLeftButtonDown(native.Width() - 1, 10), THostedPress::None);
+  combo.SetLongList(true);
+  combo.List().SetScrollBarWidth(17);
+  EXPECT_EQ(combo.List().HostedLeftButtonDown(right - 5, 10), THostedPress::ToScrollBar);
+  EXPECT_EQ(combo.ItemIndex(), -1);  // no item taken
+}

@@ -291,3 +291,14 @@ TEST_F(LongListTest, OutOfOrderOrRepeatedPagesKeepTheListConsistent) {
   EXPECT_EQ(list.Count(), 5);
   for (int i = 0; i < list.Count(); ++i) EXPECT_NO_THROW(list.Strings(i));
 }
+
+TEST_F(LongListTest, PageUpFromInsideTheViewLandsOnTheRightNameAcrossAPage) {
+  Use(NameSource::Generated(3000));
+  list.StartLongList("smith");  // the first long item is on top: nothing loaded above it
+  const size_t start = IndexOfName(Top());
+  list.MoveFocus(list.TopIndex() + 2);
+  list.KeyDown(keys::kPrior);  // three rows above the view: three line scrolls and a request
+  EXPECT_EQ(Focused(), source->Name(start + 2 - 5));
+  EXPECT_EQ(requests.size(), 2u);
+  ExpectConsecutive();
+}

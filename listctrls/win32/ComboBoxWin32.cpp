@@ -388,7 +388,10 @@ LRESULT TKXComboBoxWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       if (model_) platform::GuardCallback([&] { model_->SetDropDownOpen(false); });
       return 0;
     case WM_SETFOCUS:
+      // Entering the combo box puts the focus into its edit, all of the text selected.
       SetFocus(edit_);
+      if (model_ && model_->AutoSelect) PostSelectAll();
+      if (model_) platform::GuardCallback([&] { model_->Enter(); });
       return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:

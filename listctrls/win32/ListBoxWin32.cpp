@@ -192,6 +192,11 @@ int TKXListBoxWnd::Height() const {
   GetWindowRect(hwnd_, &r);
   return r.bottom - r.top;
 }
+int TKXListBoxWnd::Width() const {
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  return r.right - r.left;
+}
 int TKXListBoxWnd::ClientWidth() const {
   RECT r;
   GetClientRect(hwnd_, &r);
@@ -383,6 +388,15 @@ void TKXListBoxWnd::HandOnToScrollBar(int x, int y, bool doubleClick) {
   if (model_->Host() != nullptr && model_->Host()->DroppedDown()) SetCapture(hwnd_);
 }
 
+void TKXListBoxWnd::HandOnToNativeScrollBar(int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(hwnd_, &p);
+  ReleaseCapture();
+  // The platform's own tracking of its scroll bar, as for a press on the frame.
+  CallWindowProcA(original_, hwnd_, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(p.x, p.y));
+  if (model_->Host() != nullptr && model_->Host()->DroppedDown()) SetCapture(hwnd_);
+}
+
 // --- the list's own messages -----------------------------------------------------------------
 
 LRESULT CALLBACK TKXListBoxWnd::SubclassProc(HWND window, UINT message, WPARAM wParam,
@@ -463,14 +477,21 @@ LRESULT TKXListBoxWnd::Message(UINT message, WPARAM wParam, LPARAM lParam) {
               message == WM_LBUTTONDOWN ? m.HostedLeftButtonDown(x, y) : m.HostedDoubleClick(x, y);
           if (press == THostedPress::ToScrollBar)
             HandOnToScrollBar(x, y, message == WM_LBUTTONDBLCLK);
+          else if (press == THostedPress::ToNativeScrollBar)
+            HandOnToNativeScrollBar(x, y);
           else if (m.clickedInList)
             m.MouseDown(x, y);
+          if (message == WM_LBUTTONDBLCLK && press == THostedPress::None && m.OnDblClick)
+            m.OnDblClick();
         });
         return 0;
       } else {
         m.Exit();  // hides the tip
         const LRESULT r = Native(message, wParam, lParam);
-        platform::GuardCallback([&] { m.MouseDown(x, y); });
+        platform::GuardCallback([&] {
+          m.MouseDown(x, y);
+          if (message == WM_LBUTTONDBLCLK && m.OnDblClick) m.OnDblClick();
+        });
         return r;
       }
     case WM_LBUTTONUP:

@@ -64,6 +64,7 @@ class TKXListBoxWnd : public NativeList {
   int ItemHeight() const override { return itemHeight_; }
   int ItemHeightAt(int index) const override;
   int Height() const override;
+  int Width() const override;
   int ClientWidth() const override;
   int ClientHeight() const override;
   int AverageCharWidth() const override { return avgCharWidth_; }
@@ -94,6 +95,7 @@ class TKXListBoxWnd : public NativeList {
   mutable int selfMessage_ = 0;
   void DrawItem(const DRAWITEMSTRUCT& d);
   void HandOnToScrollBar(int x, int y, bool doubleClick);
+  void HandOnToNativeScrollBar(int x, int y);
   void Scroll(WPARAM wParam);
 
   HWND hwnd_ = nullptr;
