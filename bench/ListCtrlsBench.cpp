@@ -25,6 +25,7 @@ fake::NameSource& Source() {
 void BM_LongListSession(benchmark::State& state) {
   fake::NameSource& source = Source();
   double requests = 0, maxHeld = 0, modelSeconds = 0, handlerSeconds = 0, sessions = 0;
+  double thumbMoves = 0, thumbRequests = 0, searches = 0, searchRequests = 0;
   for (auto _ : state) {
     fake::FakeNativeList native;
     TKXListBox list(native);
@@ -45,7 +46,10 @@ void BM_LongListSession(benchmark::State& state) {
     // Thumb moves to every tenth position, then to the ends.
     for (int p : {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 37, 63}) {
       int pos = p;
+      const int before = source.requests;
       list.LongScroll(TScrollCode::scPosition, pos);
+      thumbRequests += source.requests - before;
+      thumbMoves += 1;
       held = std::max(held, list.Count());
     }
     // A long walk down and back up by lines and pages.
@@ -61,7 +65,10 @@ void BM_LongListSession(benchmark::State& state) {
     }
     // Searches for new prefixes.
     for (const char* prefix : {"a", "ba", "carter,c", "jones", "mil", "smith,j", "zim", "kin"}) {
+      const int before = source.requests;
       list.SelectPrefix(prefix);
+      searchRequests += source.requests - before;
+      searches += 1;
       held = std::max(held, list.Count());
     }
     const double total =
@@ -73,6 +80,8 @@ void BM_LongListSession(benchmark::State& state) {
   }
   state.counters["requests_per_session"] = requests / sessions;
   state.counters["max_items_held"] = maxHeld;
+  state.counters["requests_per_thumb_move"] = thumbRequests / std::max(thumbMoves, 1.0);
+  state.counters["requests_per_new_prefix"] = searchRequests / std::max(searches, 1.0);
   state.counters["us_per_request_in_model"] =
       1e6 * (modelSeconds - handlerSeconds) / std::max(requests, 1.0);
 }
