@@ -77,6 +77,8 @@ class TKXComboBox : public ListHost {
   int SelectEntry(int64_t entry);
   int64_t EntryNumberAt(int index) const { return list_.EntryNumberAt(index); }
   void StartLongList(const std::string& text) { list_.StartLongList(text); }
+  // After the owner filled the list: the long list's fixed items and the tab stops.
+  void Loaded() { list_.Loaded(); }
   void SupplyPage(const std::vector<std::string>& lines) { list_.SupplyPage(lines); }
   bool DropDownOpen() const { return dropDownOpen_; }
   void SetDropDownOpen(bool open);

@@ -38,7 +38,9 @@ class TfrmGallery : public ui::Form {
     shortCombo_ =
         std::make_unique<TKXComboBoxWnd>(Handle(), 11, RECT{16, 36, 216, 60}, shortOptions);
     for (const char* line : {"1^ALPHA PROGRAM", "2^BETA PROGRAM", "3^GAMMA PROGRAM",
-                             "4^A PROGRAM WITH A NAME FAR WIDER THAN THIS LIST", "5^DELTA PROGRAM"})
+                             "4^A PROGRAM WITH A NAME FAR WIDER THAN THIS LIST", "5^DELTA PROGRAM",
+                             "6^EPSILON PROGRAM", "7^ZETA PROGRAM", "8^ETA PROGRAM",
+                             "9^THETA PROGRAM", "10^IOTA PROGRAM"})
       shortCombo_->Model().List().Add(line);
 
     Label("PEL ordered by:", 240, 16);
@@ -112,6 +114,7 @@ class TfrmGallery : public ui::Form {
         "|sb=" + Rect(longCombo_->ListWnd().ScrollBar()) +
         "|btn=" + Rect(longCombo_->DropButton()) + "|sbtn=" + Rect(shortCombo_->DropButton()) +
         "|slist=" + Rect(shortCombo_->ListWnd().Handle()) +
+        "|stop=" + std::to_string(shortCombo_->Model().List().TopIndex()) +
         "|cbtn=" + Rect(checkCombo_->DropButton()) +
         "|clist=" + Rect(checkCombo_->ListWnd().Handle()) +
         "|ih=" + std::to_string(l.ItemHeight()) + "|check=" + checkCombo_->EditText() +

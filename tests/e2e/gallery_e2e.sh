@@ -10,6 +10,7 @@ EXE=$1
 SHOTS=$2
 mkdir -p "$SHOTS"
 LOG=$SHOTS/gallery.log
+: >"$LOG"
 : "${DISPLAY:?needs an X display}"
 
 # Wine's session processes must not inherit our output.
@@ -97,13 +98,18 @@ read -r L T R B < <(rect sbtn)
 xdotool mousemove $(((L + R) / 2)) $(((T + B) / 2)) click 1
 wait_title '\|open=100\|'
 read -r L T R B < <(rect slist)
-IH=$(((B - T - 5) / 5))
+IH=$(field ih)
 xdotool mousemove $((L + 30)) $((T + 3 * IH + IH / 2))
 sleep 0.2
 xdotool mousemove $((L + 31)) $((T + 3 * IH + IH / 2))
 wait_title '\|tip=3\|'
 import -window root "$SHOTS/gallery_short_list_tip.png"
 echo "tip over the wide name" >>"$LOG"
+# Ten programs in eight rows: the list's own scroll bar scrolls while the panel holds the mouse.
+xdotool mousemove $((R - 8)) $((B - 8)) click 1
+wait_title '\|stop=1\|'
+wait_title '\|open=100\|'
+echo "short list scrolled by its scroll bar" >>"$LOG"
 xdotool key Escape
 xdotool mousemove 300 380 click 1
 wait_title '\|open=000\|'

@@ -143,3 +143,32 @@ TEST(CheckComboTest, OkAndCancelStripActOnThePress) {
   }
   DestroyWindow(host);
 }
+
+TEST(SimpleComboTest, TypingCompletesInTheEditOverTheListBelow) {
+  HWND host = MakeHost("simple combo test");
+  {
+    ComboOptions o;
+    o.style = TKXComboStyle::kxcsSimple;
+    o.pieces = "2";
+    TKXComboBoxWnd combo(host, 22, RECT{10, 10, 210, 120}, o);
+    combo.Model().List().Add("1^ALPHA");
+    combo.Model().List().Add("2^BETA");
+    EXPECT_EQ(combo.DropPanel(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(combo.ListWnd().Handle()));
+    SendMessageA(combo.Edit(), WM_KEYDOWN, 'B', 1);
+    SendMessageA(combo.Edit(), WM_CHAR, 'b', 1);
+    SendMessageA(combo.Edit(), WM_KEYUP, 'B', static_cast<LPARAM>(0xC0000001));
+    EXPECT_EQ(combo.EditText(), "BETA");
+    DWORD start = 0, end = 0;
+    SendMessageA(combo.Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 1u);
+    EXPECT_EQ(end, 4u);
+    EXPECT_EQ(combo.Model().ItemIndex(), 1);
+    // A line taken from the list by another window reads as the full server line.
+    char buffer[32] = {};
+    SendMessageA(combo.ListWnd().Handle(), LB_GETTEXT, 1, reinterpret_cast<LPARAM>(buffer));
+    EXPECT_STREQ(buffer, "2^BETA");
+  }
+  DestroyWindow(host);
+}
