@@ -131,6 +131,11 @@ function(qm_test name)
   endif()
 endfunction()
 
+# The fuzz tree builds only its fuzz targets and what they need (./run builds this target).
+if(QM_FUZZ)
+  add_custom_target(fuzzers)
+endif()
+
 # qm_fuzzer(name SOURCES ... [LIBS ...]): a libFuzzer target, built in the fuzz tree only.
 function(qm_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -141,5 +146,5 @@ function(qm_fuzzer name)
   qm_strict(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set_property(GLOBAL APPEND PROPERTY QM_FUZZERS ${name})
+  add_dependencies(fuzzers ${name})
 endfunction()
