@@ -20,9 +20,14 @@ if(QM_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-if(WIN32)
+if(MSVC)
+  # The static runtime, so one copied folder runs on a clean Windows.
+  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+elseif(WIN32)
   # One copied folder must run on a clean Windows: no MinGW runtime DLLs beside the programs.
   add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+if(WIN32)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   set(QM_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
   set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${QM_BIN_DIR})
@@ -34,7 +39,15 @@ endif()
 
 # Our own targets get the strict warnings; third-party code keeps its own.
 function(qm_strict target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /WX /utf-8)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      # g++ 12 warns falsely on "literal" + std::string at -O2 (fixed in 13).
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
@@ -57,13 +70,19 @@ function(qm_executable name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   endif()
   if(WIN32 AND ARG_WINDOWED)
-    target_link_options(${name} PRIVATE -mwindows)
+    set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
   endif()
 endfunction()
 
-# GoogleTest is built from the sources Debian ships, the same way in every tree.
-if(NOT QM_FUZZ AND NOT TARGET gtest)
-  set(QM_GTEST_SRC /usr/src/googletest CACHE PATH "GoogleTest sources")
+# GoogleTest is built from the sources Debian ships, the same way in every tree. Elsewhere
+# (a Windows machine building the deliverables only) point QM_GTEST_SRC at a GoogleTest source
+# folder, or leave it unset and the tests are not built.
+set(QM_GTEST_SRC /usr/src/googletest CACHE PATH "GoogleTest sources")
+set(QM_TESTS OFF)
+if(NOT QM_FUZZ AND EXISTS ${QM_GTEST_SRC}/CMakeLists.txt)
+  set(QM_TESTS ON)
+endif()
+if(QM_TESTS AND NOT TARGET gtest)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   add_subdirectory(${QM_GTEST_SRC} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
@@ -77,7 +96,7 @@ endif()
 #   adapter   Win32 ports, windows and the hook: Windows trees only, run under Wine
 function(qm_test name)
   cmake_parse_arguments(ARG "" "LEVEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  if(QM_FUZZ)
+  if(NOT QM_TESTS)
     return()
   endif()
   if(NOT ARG_TIMEOUT)

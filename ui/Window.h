@@ -22,7 +22,7 @@ class Window {
   std::string Text() const;
   void SetText(const std::string& text);
 
- protected:
+  // How a window is created.
   struct Params {
     const char* className;
     std::string title;
@@ -34,6 +34,8 @@ class Window {
     HICON icon = nullptr;
     UINT classStyle = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
   };
+
+ protected:
   // Registers the class once per process and creates the window; false when either fails.
   bool Create(const Params& params);
 

@@ -1,0 +1,192 @@
+#include "dbaccess/Gets.h"
+
+#include <algorithm>
+
+#include "broker/Helpers.h"
+#include "dbaccess/Iens.h"
+#include "dbaccess/Lister.h"
+
+namespace dbaccess {
+
+using broker::Piece;
+
+TQDGets::TQDGets(std::string name) : TQDAccess(std::move(name)) {}
+
+void TQDGets::SetIENS(std::string_view value) {
+  iens_ = NormalizeIENS(value);
+}
+
+TQDFieldObj* TQDGets::GetField(const std::string& fieldNumber) const {
+  for (int i = 0; i < fields_.Count(); ++i) {
+    if (fields_[i] == fieldNumber) return static_cast<TQDFieldObj*>(fields_.Objects(i));
+  }
+  return nullptr;
+}
+
+void TQDGets::AddField(const std::string& fieldNumber) {
+  for (int i = 0; i < FieldNumbers.Count(); ++i) {
+    if (FieldNumbers[i] == fieldNumber) return;
+  }
+  FieldNumbers.Add(fieldNumber);
+}
+
+void TQDGets::RemoveField(const std::string& fieldNumber) {
+  for (int i = 0; i < FieldNumbers.Count(); ++i) {
+    if (FieldNumbers[i] == fieldNumber) {
+      FieldNumbers.Delete(i);
+      return;
+    }
+  }
+}
+
+RpcCall TQDGets::BuildCall() {
+  CheckRequired();
+  std::string flags;
+  if (!controls_.empty()) {
+    flags = "IE";
+  } else {
+    if (GetsFlags.Has(gfInternal)) flags += "I";
+    if (GetsFlags.Has(gfExternal)) flags += "E";
+  }
+  std::string options = "U";
+  if (GetsOptions.Has(goDDHelp)) options += "?";
+
+  RpcCall call;
+  call.procedure = "MQR GETS ENTRY DATA";
+  RpcParam& p = call.List(0);
+  p.Add(Quoted("FILE"), FileNumber);
+  p.Add(Quoted("FIELDS"), FieldsText(FieldNumbers));
+  p.Add(Quoted("IENS"), iens_);
+  if (!flags.empty()) p.Add(Quoted("FLAGS"), flags);
+  p.Add(Quoted("OPTIONS"), options);
+  return call;
+}
+
+void TQDGets::GetData() {
+  EmptyErrorList();
+  CheckBroker();
+  const RpcCall call = BuildCall();
+  const base::TStringList& results = Broker().Call(call);
+  ReadReply(results);
+  ParseMessages(results);
+  if (GetsOptions.Has(goDDHelp)) BindHelp(results);
+}
+
+void TQDGets::GetAndFill() {
+  GetData();
+  FillControls();
+}
+
+void TQDGets::ReadReply(const base::TStringList& lines) {
+  fields_.Clear();
+  EmptyErrorList();
+  ParseData(lines);
+}
+
+namespace {
+
+bool Has(const std::string& letters, char c) {
+  return letters.find(c) != std::string::npos;
+}
+
+}  // namespace
+
+void TQDGets::ParseData(const base::TStringList& lines) {
+  const int last = lines.Count() - 1;
+  int i = 0;
+  // Reads the next line into value; false at the end of the reply.
+  auto next = [&](std::string& value) {
+    if (i >= last) return false;
+    value = lines[++i];
+    return true;
+  };
+  std::string lastRead;
+  while (lastRead != kEndData && i < last) {
+    const std::string& header = lines[++i];
+    lastRead = header;
+    if (header == kEndData || header == kBeginErrors || header == kBeginHelp) break;
+
+    auto field = std::make_unique<TQDFieldObj>();
+    field->SetIENS(Piece(header, "^", 2));
+    field->FieldNumber = Piece(header, "^", 3);
+    const std::string letters = Piece(header, "^", 4);
+    std::string value;
+    if (Has(letters, 'W')) {
+      int count = 0;
+      if (!ReadCount(Piece(header, "^", 5), count)) count = 0;
+      for (int k = 0; k < count && next(value); ++k) {
+        field->TextLines.Add(value);
+        lastRead = value;
+      }
+    } else if (Has(letters, 'B') || (Has(letters, 'E') && Has(letters, 'I'))) {
+      if (next(value)) {
+        field->ExternalValue = value;
+        lastRead = value;
+        if (next(value)) {
+          field->InternalValue = value;
+          lastRead = value;
+        }
+      }
+    } else if (Has(letters, 'E')) {
+      if (next(value)) field->ExternalValue = lastRead = value;
+    } else if (Has(letters, 'I')) {
+      if (next(value)) field->InternalValue = lastRead = value;
+    }
+    const std::string number = field->FieldNumber;
+    fields_.AddObject(number, std::move(field));
+  }
+}
+
+void TQDGets::RegisterControl(TQDBoundControl* control, const std::string& fieldNumber) {
+  if (control == nullptr) return;
+  if (std::find(controls_.begin(), controls_.end(), control) == controls_.end())
+    controls_.push_back(control);
+  AddField(fieldNumber);
+}
+
+void TQDGets::UnregisterControl(TQDBoundControl* control, const std::string& fieldNumber) {
+  const auto it = std::find(controls_.begin(), controls_.end(), control);
+  if (it != controls_.end()) controls_.erase(it);
+  RemoveField(fieldNumber);
+}
+
+void TQDGets::FillControls() {
+  for (TQDBoundControl* control : controls_) {
+    if (const TQDFieldObj* field = GetField(control->FieldNumber())) control->ShowField(*field);
+  }
+}
+
+void TQDGets::FillControlsWith(const std::string& iens, const std::string& internalValue,
+                               const std::string& externalValue) {
+  TQDFieldObj field;
+  field.SetIENS(iens);
+  field.InternalValue = internalValue;
+  field.ExternalValue = externalValue;
+  for (TQDBoundControl* control : controls_) control->ShowField(field);
+}
+
+void TQDGets::SetControlsIENS(const std::string& iens) {
+  for (TQDBoundControl* control : controls_) control->SetIENS(iens);
+}
+
+void TQDGets::ResetControls(const std::string& iens) {
+  ClearControls();
+  SetControlsIENS(iens);
+}
+
+void TQDGets::BindHelp(const base::TStringList& lines) {
+  const int begin = FindLine(lines, kBeginHelp);
+  if (begin <= 0) return;
+  for (TQDBoundControl* control : controls_) {
+    const std::string key = control->FileNumber() + "^" + control->FieldNumber() + "^?";
+    for (int i = begin + 1; i < lines.Count() && lines[i] != kEndHelp; ++i) {
+      if (lines[i].find(key) != std::string::npos) {
+        int index = i;
+        control->SetHelp(MakeHelpObj(lines, index, lines[i]));
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace dbaccess

@@ -1,0 +1,31 @@
+#include "dbaccess/ReplyObjects.h"
+
+#include "dbaccess/Iens.h"
+
+namespace dbaccess {
+
+void TQDFieldObj::SetIENS(std::string_view value) {
+  iens_ = NormalizeIENS(value);
+}
+
+void TQDPVAObj::SetIENS(std::string_view value) {
+  iens_ = NormalizeIENS(value);
+}
+
+TQDFieldObj* TQDRecordObj::GetField(const std::string& fieldNumber) const {
+  for (int i = 0; i < Fields.Count(); ++i) {
+    if (Fields[i] == fieldNumber) return static_cast<TQDFieldObj*>(Fields.Objects(i));
+  }
+  return nullptr;
+}
+
+TQDFieldObj& TQDRecordObj::FieldFor(const std::string& fieldNumber) {
+  if (TQDFieldObj* existing = GetField(fieldNumber)) return *existing;
+  auto created = std::make_unique<TQDFieldObj>();
+  TQDFieldObj& field = *created;
+  field.FieldNumber = fieldNumber;
+  Fields.AddObject(fieldNumber, std::move(created));
+  return field;
+}
+
+}  // namespace dbaccess

@@ -1,0 +1,73 @@
+#pragma once
+// What the data-dictionary procedures' replies are turned into: errors, help items, field
+// values, entries and the filer's pending values.
+
+#include <string>
+
+#include "base/Object.h"
+#include "base/StringList.h"
+
+namespace dbaccess {
+
+// One error of an error section.
+class TQDErrorObj : public base::TObject {
+ public:
+  base::TStringList Text;  // the message lines
+  std::string ErrorNumber;
+  std::string FileNumber;
+  std::string FieldNumber;
+  std::string IENS;
+  base::TStringList Parameters;
+};
+
+// One help item of a help section.
+class TQDHelpObj : public base::TObject {
+ public:
+  base::TStringList Text;
+  std::string FileNumber;
+  std::string FieldNumber;
+};
+
+// One field of one entry.
+class TQDFieldObj : public base::TObject {
+ public:
+  const std::string& IENS() const { return iens_; }
+  void SetIENS(std::string_view value);
+  std::string FieldNumber;
+  std::string ExternalValue;
+  std::string InternalValue;
+  base::TStringList TextLines;  // word-processing values
+
+ private:
+  std::string iens_;
+};
+
+// One entry of a lister or finder result.
+class TQDRecordObj : public base::TObject {
+ public:
+  std::string IEN;
+  base::TStringList IndexValues;
+  base::TStringList InternalIndexValues;
+  base::TStringList Fields;  // field numbers, each with its TQDFieldObj
+  base::TStringList WriteIDs;
+
+  // The field object paired with the first occurrence of fieldNumber, or null.
+  TQDFieldObj* GetField(const std::string& fieldNumber) const;
+  // The existing object for fieldNumber, or a new one added to Fields.
+  TQDFieldObj& FieldFor(const std::string& fieldNumber);
+};
+
+// One value waiting in the filer.
+class TQDPVAObj : public base::TObject {
+ public:
+  std::string FieldNumber;
+  std::string FileNumber;
+  const std::string& IENS() const { return iens_; }
+  void SetIENS(std::string_view value);
+  std::string Value;
+
+ private:
+  std::string iens_;
+};
+
+}  // namespace dbaccess

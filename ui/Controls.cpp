@@ -1,0 +1,46 @@
+#include "ui/Controls.h"
+
+#include "ui/Application.h"
+
+namespace ui {
+
+HFONT DialogFont(bool bold) {
+  static HFONT plain = nullptr;
+  static HFONT heavy = nullptr;
+  HFONT& font = bold ? heavy : plain;
+  if (font == nullptr) {
+    HDC screen = GetDC(nullptr);
+    const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    font = CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+    if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }
+  return font;
+}
+
+HWND CreateControl(const char* className, const std::string& text, DWORD style, int x, int y,
+                   int width, int height, HWND parent, int id, DWORD exStyle) {
+  const HWND control = CreateWindowExA(
+      exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application::Instance().Module(), nullptr);
+  if (control != nullptr) SetControlFont(control, DialogFont(false));
+  return control;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += lines[i];
+  }
+  return text;
+}
+
+void InformationDialog(const std::string& text) {
+  MessageBoxA(GetActiveWindow(), text.c_str(), Application::Instance().Title().c_str(),
+              MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+}  // namespace ui
