@@ -95,7 +95,7 @@ endif()
 #   protocol  against a real kestro-sim on 127.0.0.1: native trees only
 #   adapter   Win32 ports, windows and the hook: Windows trees only, run under Wine
 function(qm_test name)
-  cmake_parse_arguments(ARG "" "LEVEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "LEVEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT QM_TESTS)
     return()
   endif()
@@ -115,8 +115,13 @@ function(qm_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT})
   else()
+    # SERIAL: cases that need the keyboard focus or the screen to themselves.
+    set(serial)
+    if(ARG_SERIAL)
+      set(serial RUN_SERIAL TRUE)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT})
+                         PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT} ${serial})
   endif()
 endfunction()
 
