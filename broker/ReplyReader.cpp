@@ -33,22 +33,39 @@ ReadOutcome ReadReply(ByteSource& source, Reply& reply) {
   reply = Reply{};
   if (const auto o = ReadSegment(source, reply.segment1); o != ReadOutcome::Complete) return o;
   if (const auto o = ReadSegment(source, reply.segment2); o != ReadOutcome::Complete) return o;
-  std::vector<char> chunk(kChunkSize);
+  // The chunks are kept apart and joined once at the end, so that a large reply costs about
+  // twice its size at most, never the three times of a string that keeps doubling.
+  std::vector<std::string> chunks;
+  size_t total = 0;
   for (;;) {
+    std::string chunk(kChunkSize, '\0');
     const int n = source.Read(chunk.data(), chunk.size());
     if (n <= 0) return Outcome(n);
-    reply.text.append(chunk.data(), static_cast<size_t>(n));
-    if (chunk[static_cast<size_t>(n) - 1] == kEndMark) break;
+    chunk.resize(static_cast<size_t>(n));
+    total += chunk.size();
+    const bool last = chunk.back() == kEndMark;
+    chunks.push_back(std::move(chunk));
+    if (last) break;
+  }
+  if (chunks.size() == 1) {
+    reply.text = std::move(chunks.front());
+  } else {
+    reply.text.reserve(total);
+    for (std::string& chunk : chunks) {
+      reply.text += chunk;
+      std::string().swap(chunk);
+    }
   }
   reply.text.pop_back();
   return ReadOutcome::Complete;
 }
 
-void DropReply(ByteSource& source) {
+ReadOutcome DropReply(ByteSource& source) {
   std::vector<char> chunk(kChunkSize);
   for (;;) {
     const int n = source.Read(chunk.data(), chunk.size());
-    if (n <= 0 || chunk[static_cast<size_t>(n) - 1] == kEndMark) return;
+    if (n <= 0) return Outcome(n);
+    if (chunk[static_cast<size_t>(n) - 1] == kEndMark) return ReadOutcome::Complete;
   }
 }
 

@@ -26,7 +26,8 @@ enum class ReadOutcome { Complete, Failed, Closed };
 
 ReadOutcome ReadReply(ByteSource& source, Reply& reply);
 
-// Reads and drops chunks until one ends with the end mark, the peer closes or a read fails.
-void DropReply(ByteSource& source);
+// Reads and drops chunks until one ends with the end mark (Complete), the peer closes or a
+// read fails.
+ReadOutcome DropReply(ByteSource& source);
 
 }  // namespace broker

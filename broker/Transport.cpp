@@ -171,8 +171,18 @@ std::string Transport::ExchangeMessage(SocketHandle s, const std::string& messag
     const int kept = timeLimit_;
     timeLimit_ = 0;
     SocketSource late(*this, s, true);
-    DropReply(late);
+    const ReadOutcome dropped = DropReply(late);
     timeLimit_ = kept;
+    // A late reply not yet read to its end must not pass for the answer to this request: the
+    // call fails and the next one goes on dropping it.
+    switch (dropped) {
+      case ReadOutcome::Complete:
+        break;
+      case ReadOutcome::Failed:
+        RaiseBrokerError("recv", 0);
+      case ReadOutcome::Closed:
+        RaiseBrokerError("connection lost", 0);
+    }
     interrupted_ = false;
     callStart_ = std::chrono::steady_clock::now();
   }

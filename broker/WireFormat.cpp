@@ -34,6 +34,8 @@ std::string V(const std::string& text) {
   const std::string sent = text.empty() ? "0" : text;
   if (sent.size() > 255)
     throw MakeBrokerError("RpcVersion is longer than 255 characters", kErrMessageSize);
+  if (sent.find('\0') != std::string::npos)
+    throw MakeBrokerError("RpcVersion holds the character 0", kErrMessageSize);
   return std::string("|") + static_cast<char>(sent.size()) + sent;
 }
 
@@ -58,6 +60,9 @@ std::string RequestMessage(const std::string& rpcVersion, const std::string& pro
                                   L5(params.section, "parameter section"),
                               "request head");
   const std::string rest = V(rpcVersion) + L5(header + head, "request block") + params.listLines;
+  // The total goes out in five digits; a longer request would reach the server cut.
+  if (rest.size() > 99999)
+    throw MakeBrokerError("request is longer than 99999 characters", kErrMessageSize);
   return D5(rest.size()) + rest;
 }
 

@@ -233,6 +233,22 @@ TEST_F(RPCBrokerTest, ConnectionErrorsDisconnectAndTheNextCallConnectsAgain) {
   EXPECT_FALSE(b->Connected());
 }
 
+TEST_F(RPCBrokerTest, OnlyCodes10050To10058EndTheConnection) {
+  auto b = Make();
+  for (const auto& [code, ends] : std::vector<std::pair<int, bool>>{{10049, false},
+                                                                    {10050, true},
+                                                                    {10053, true},
+                                                                    {10058, true},
+                                                                    {10059, false},
+                                                                    {10060, false}}) {
+    b->SetConnected(true);
+    b->SetRemoteProcedure("ZDS INTRO MSG");
+    net.Fail("Send", code);
+    EXPECT_THROW(b->Call(), EBrokerError);
+    EXPECT_EQ(b->Connected(), !ends) << code;
+  }
+}
+
 TEST_F(RPCBrokerTest, OtherErrorsKeepTheConnectionAndTheTimer) {
   auto b = Make();
   b->SetConnected(true);

@@ -74,10 +74,10 @@ TEST(ReadReply, ACloseOrAFailureBeforeTheEndMark) {
 
 TEST(DropReply, StopsAtTheEndMarkAndLeavesTheNextReply) {
   Chunks source({"late"s, "rest\4"s, "\0\0next\4"s}, -1);
-  DropReply(source);
+  EXPECT_EQ(DropReply(source), ReadOutcome::Complete);
   EXPECT_EQ(source.left(), 1u);
   Chunks failing({"late"s}, -1);
-  DropReply(failing);  // returns on the failure
+  EXPECT_EQ(DropReply(failing), ReadOutcome::Failed);
   EXPECT_EQ(failing.reads, 2);
 }
 

@@ -183,6 +183,12 @@ TEST_F(TransportTest, AnExceededTimeLimitInterruptsAndTheLateReplyIsDropped) {
   EXPECT_GT(net.waits.back().second, 59000);
   EXPECT_LE(net.waits.back().second, 60000);
 
+  // While the late reply has not come, the next call fails the same way and sends nothing.
+  const std::string sent = net.At(call).sent;
+  EXPECT_THROW(transport.SendRequest(call, "ZDS INTRO MSG", "0", 30, nullptr), EBrokerError);
+  EXPECT_TRUE(transport.Interrupted());
+  EXPECT_EQ(net.At(call).sent, sent);
+
   net.Deliver(call, Framed("late answer"));
   const size_t before = net.waits.size();
   EXPECT_EQ(transport.SendRequest(call, "ZDS INTRO MSG", "0", 30, nullptr).text, "Welcome");

@@ -151,6 +151,18 @@ TEST(WireFormat, ARequestWithALiteralAndAList) {
   EXPECT_EQ(message, "000" + std::to_string(rest.size()) + rest);
 }
 
+TEST(WireFormat, ARequestTooLongForItsTotalIsRefused) {
+  TParams params;
+  params[0].Kind = pkList;
+  for (int i = 0; i < 120; ++i) params[0].Mult.Add(std::to_string(i), std::string(900, 'v'));
+  try {
+    RequestMessage("0", "MQR FILER", EncodeParams(&params));
+    FAIL();
+  } catch (const EBrokerError& e) {
+    EXPECT_EQ(e.Action(), "request is longer than 99999 characters");
+  }
+}
+
 TEST(WireFormat, TheFarewell) {
   EXPECT_EQ(kFrame + FarewellMessage(), "{NQP}0001000005#BYE#");
 }

@@ -1,23 +1,13 @@
 #pragma once
-// The broker's screen on Windows: the sign-on windows as Win32 forms, the hourglass, the
-// message boxes and one pass of the message loop.
+// The sign-on windows of the broker on Windows, as Win32 forms.
 
 #include <memory>
 #include <string>
 
-#include "broker/BrokerUi.h"
 #include "broker/SignOnSettings.h"
 #include "broker/SignOnViews.h"
 
 namespace broker::win32 {
-
-class Win32BrokerUi : public BrokerUi {
- public:
-  void SetBusyCursor(bool busy) override;
-  void ProcessMessages() override;
-  void ShowMessage(const std::string& text) override;
-  void ShowWarning(const std::string& text) override;
-};
 
 class Win32SignOnViews : public SignOnViews {
  public:

@@ -13,6 +13,7 @@
 #include "broker/RPCBroker.h"
 #include "broker/tests/FakeServer.h"
 #include "broker/win32/SignOnForms.h"
+#include "broker/win32/Win32BrokerUi.h"
 #include "broker/win32/Win32SignOnViews.h"
 #include "platform/fake/FakeNet.h"
 #include "platform/fake/FakeProcesses.h"

@@ -1,0 +1,46 @@
+// kestro-call: one remote procedure call from the command line, through the broker.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "kestro/call/CallOptions.h"
+#include "kestro/call/RunCall.h"
+#include "kestro/call/TerminalViews.h"
+
+#ifdef _WIN32
+#include "platform/win32/Win32Net.h"
+#include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32Timer.h"
+#else
+#include "platform/fake/FakeRegistry.h"
+#include "platform/fake/FakeTimer.h"
+#include "platform/posix/PosixNet.h"
+#include "platform/posix/PosixProcesses.h"
+#endif
+
+int main(int argc, char** argv) {
+  using namespace kestro::call;
+  std::string error;
+  const auto options = ParseCallOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::cerr << "kestro-call: " << error << "\n" << kUsage;
+    return kExitUsage;
+  }
+#ifdef _WIN32
+  platform::win32::Win32Net net;
+  platform::win32::Win32Registry registry;
+  platform::win32::Win32Processes processes;
+  platform::win32::Win32TimerFactory timers;  // one call: the keep-alive never comes due
+#else
+  // Linux has no registry: the broker's settings live in memory with their defaults.
+  platform::posix::PosixNet net;
+  platform::fake::FakeRegistry registry;
+  platform::posix::PosixProcesses processes;
+  platform::fake::FakeTimerFactory timers;  // one call: the keep-alive never comes due
+#endif
+  TerminalUi ui(std::cerr);
+  TerminalSignOnViews views(std::cerr);
+  broker::BrokerProcess process(broker::BrokerPorts{net, registry, processes, timers, ui, views});
+  return RunCall(*options, process, std::cout, std::cerr);
+}

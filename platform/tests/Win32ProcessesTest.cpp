@@ -1,0 +1,28 @@
+#include "platform/win32/Win32Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace platform::win32 {
+namespace {
+
+TEST(Win32Processes, StartsAProgramWaitsAndClosesItsHandles) {
+  Win32Processes processes;
+  char folder[MAX_PATH] = {};
+  GetSystemDirectoryA(folder, MAX_PATH);
+  const auto started =
+      processes.Create(std::string(folder) + "\\hostname.exe", ShowState::NoActivate);
+  ASSERT_TRUE(started.has_value());
+  processes.WaitForInputIdle(*started);
+  EXPECT_EQ(WaitForSingleObject(reinterpret_cast<HANDLE>(started->process), 60000), WAIT_OBJECT_0);
+  processes.CloseHandles(*started);
+}
+
+TEST(Win32Processes, AMissingProgramIsNotStarted) {
+  Win32Processes processes;
+  EXPECT_FALSE(processes.Create("C:\\no\\such\\folder\\Tessiq.Exe", ShowState::NoActivate));
+}
+
+}  // namespace
+}  // namespace platform::win32
