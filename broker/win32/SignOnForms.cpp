@@ -102,6 +102,9 @@ TfrmSignon::TfrmSignon(SignOnSettings& settings) : settings_(settings) {
     boxLabels_[i] = ui::CreateLabel(boxes_[i].Handle(), captions[i], 4, 4, 44, 14);
     boxValues_[i] =
         ui::CreateLabel(boxes_[i].Handle(), "", 50, 4, 60, 14, true, kServerValueId + i);
+    // One line, cut with an ellipsis rather than wrapped.
+    SetWindowLongA(boxValues_[i], GWL_STYLE,
+                   GetWindowLongA(boxValues_[i], GWL_STYLE) | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
   }
 
   const Bounds b = settings_.InitialBounds(ScreenWidth(), ScreenHeight());

@@ -342,6 +342,10 @@ TEST_F(SignOnWindows, ADivisionIsChosenFromTheListAndSentToTheServer) {
     u.Click(w, "&OK");
     const HWND d = u.Window(kDivisionCaption);
     if (!d) return;
+    // The sign-on window is closed but not yet gone: its code fields hold nothing any more.
+    u.Check(
+        TextOf(ChildById(w, kAccessCodeId)).empty() && TextOf(ChildById(w, kVerifyCodeId)).empty(),
+        "code fields wiped when the sign-on window closed");
     u.Check(
         ui::testing::FindChild(d, "Static", "Must Select Division To Continue Signon!") != nullptr,
         "division label");
