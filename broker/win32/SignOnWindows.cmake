@@ -12,10 +12,11 @@ qm_test(broker_signon_win32_tests LEVEL adapter SERIAL
 # End to end: kestro-call.exe against the native kestro-sim of the tree beside this one, with
 # xdotool typing into the windows. Skipped when that tree or the display is missing.
 if(QM_TESTS)
+  math(EXPR QM_SIGNON_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
   add_test(NAME broker_signon_e2e
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/e2e/signon_e2e.sh
                    $<TARGET_FILE:kestro-call> ${CMAKE_BINARY_DIR}/../native/bin/kestro-sim
-                   ${CMAKE_BINARY_DIR}/screenshots)
+                   ${CMAKE_BINARY_DIR}/screenshots ${QM_SIGNON_BITS})
   set_tests_properties(broker_signon_e2e PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 600
                                                     SKIP_RETURN_CODE 77)
 endif()

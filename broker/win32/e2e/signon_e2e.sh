@@ -1,12 +1,14 @@
 #!/bin/bash
 # End to end: kestro-call.exe signs on through the sign-on windows under Wine against a real
 # kestro-sim, and xdotool is the user at the keyboard.
-#   signon_e2e.sh KESTRO-CALL.EXE KESTRO-SIM SCREENSHOT-FOLDER
+#   signon_e2e.sh KESTRO-CALL.EXE KESTRO-SIM SCREENSHOT-FOLDER 32|64
+# The last argument is the program's bitness: its registry view, which "reg" is told to use.
 # Exit 77 (skipped) when the native kestro-sim or the display is missing.
 set -u
 CALL=$1
 SIM=$2
 SHOTS=$3
+VIEW=/reg:${4:-32}
 [ -x "$SIM" ] || { echo "no kestro-sim at $SIM: build the native tree"; exit 77; }
 [ -n "${DISPLAY:-}" ] || { echo "no display"; exit 77; }
 command -v xdotool >/dev/null || { echo "no xdotool"; exit 77; }
@@ -82,11 +84,11 @@ finish_call() {
   [ "$rc" -eq "$1" ] || fail "kestro-call ended with $rc, not $1: $(cat "$WORK/err")"
 }
 reg_value() {
-  wine reg query 'HKLM\Software\Kestro\Signon' /v "$1" 2>/dev/null </dev/null |
+  wine reg query 'HKLM\Software\Kestro\Signon' $VIEW /v "$1" 2>/dev/null </dev/null |
     tr -d '\r' | awk -v n="$1" '$1 == n { print $3 }'
 }
 
-wine reg delete 'HKLM\Software\Kestro\Signon' /f >/dev/null 2>&1 </dev/null
+wine reg delete 'HKLM\Software\Kestro\Signon' $VIEW /f >/dev/null 2>&1 </dev/null
 
 echo "== a wrong code, then the right codes and the sign-on message"
 start_call
@@ -116,7 +118,7 @@ grep -q "ABC" "$WORK/out" || fail "no echo in: $(cat "$WORK/out")"
 [ "$(reg_value SignonPos)" = "0" ] || fail "SignonPos is '$(reg_value SignonPos)'"
 [ "$(reg_value SignonSiz)" = "0" ] || fail "SignonSiz is '$(reg_value SignonSiz)'"
 [ "$(reg_value IntroBackClr)" = "0" ] || fail "IntroBackClr is '$(reg_value IntroBackClr)'"
-wine reg query 'HKLM\Software\Kestro\Signon' /v IntroTextFont 2>/dev/null </dev/null |
+wine reg query 'HKLM\Software\Kestro\Signon' $VIEW /v IntroTextFont 2>/dev/null </dev/null |
   grep -q 'System^14' || fail "IntroTextFont is not System^14"
 
 echo "== a forced change of the verify code: the same code, a mismatch, then success"
@@ -182,8 +184,8 @@ finish_call 0
 grep -q "ABC" "$WORK/out" || fail "no echo after the division: $(cat "$WORK/err")"
 
 echo "== Cancel, with remembered settings"
-wine reg add 'HKLM\Software\Kestro\Signon' /v SignonPos /d 2 /f >/dev/null 2>&1 </dev/null
-wine reg add 'HKLM\Software\Kestro\Signon' /v SignonSiz /d '2^640^480' /f >/dev/null 2>&1 </dev/null
+wine reg add 'HKLM\Software\Kestro\Signon' $VIEW /v SignonPos /d 2 /f >/dev/null 2>&1 </dev/null
+wine reg add 'HKLM\Software\Kestro\Signon' $VIEW /v SignonSiz /d '2^640^480' /f >/dev/null 2>&1 </dev/null
 start_call
 W=$(window "KESTRO Sign-on")
 shot "$W" e2e-signon-640x480
@@ -196,7 +198,8 @@ grep -q "Sign-on was not completed." "$WORK/err" || fail "no sign-on error: $(ca
 reg_value SignonPos | grep -Eq '^2\^[0-9]+\^[0-9]+$' || fail "SignonPos is '$(reg_value SignonPos)'"
 
 echo "== the codes are nowhere"
-wine reg query 'HKLM\Software\Kestro' /s >"$WORK/reg.txt" 2>/dev/null </dev/null
+wine reg query 'HKLM\Software\Kestro' $VIEW /s >"$WORK/reg.txt" 2>/dev/null </dev/null
+grep -q SignonPos "$WORK/reg.txt" || fail "the registry could not be read"
 for code in CLIN1234 NEWC1234 BETTER99 DIVS1234 WRONG99; do
   grep -q "$code" "$WORK/reg.txt" "$WORK/sim.log" "$WORK/out" && fail "$code written somewhere"
 done
