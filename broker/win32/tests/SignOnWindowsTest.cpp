@@ -251,6 +251,7 @@ TEST_F(SignOnWindows, AWrongCodeWarnsEmptiesTheFieldsAndTheRightCodesSignOnWithT
 TEST_F(SignOnWindows, AForcedChangeKeepsTheRulesAndSignsOnWhenTheServerTakesTheNewCode) {
   server.On("ZDS AV CODE", kChangeNeeded);
   server.On("ZDS CVC", "0");
+  server.On("ZDS AV HELP", "At least 8 characters");
   User user([](User& u) {
     const HWND w = u.Window(kSignOnCaption);
     if (!w) return;
@@ -271,6 +272,10 @@ TEST_F(SignOnWindows, AForcedChangeKeepsTheRulesAndSignsOnWhenTheServerTakesTheN
     u.Type(d, kConfirmCodeId, "newpass");  // differs in case only: a mismatch
     u.Check(isDefault(), "OK default with all three fields");
     u.Shot(d, "change-verify-code");
+    u.Click(d, "Help");
+    u.Check(
+        u.Box("PELTO") == "Enter a new verify code and then confirm it.\r\rAt least 8 characters",
+        "change help");
     u.Click(d, "OK");
     u.Check(u.Box("PELTO") ==
                 "Your VERIFY code was not changed.\rThe confirmation code does not match.  Try "
@@ -355,6 +360,8 @@ TEST_F(SignOnWindows, ADivisionIsChosenFromTheListAndSentToTheServer) {
     SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
     u.Check(std::string(first) == "East (Annex) (630)", std::string("sorted first: ") + first);
     u.Shot(d, "select-division");
+    u.Click(d, "Help");
+    u.Check(u.Box("PELTO") == kDivisionHelp, "division help");
     u.Click(d, "&OK");
     u.Check(u.Box("PELTO") == "A Division was not selected!", "no selection");
     SendMessageA(list, LB_SETCURSEL, 1, 0);  // "West Clinic (620)"
@@ -505,10 +512,22 @@ TEST_F(SignOnWindows, PropertiesStoreTheCurrentPositionAndApplyTheWhiteBackgroun
       u.Check(ui::testing::FindChild(p, "Button", caption) != nullptr, caption);
     u.Shot(p, "signon-properties");
     // Defaults asks first; No changes nothing.
+    auto checked = [&](const char* caption) {
+      return SendMessageA(ui::testing::FindChild(p, "Button", caption), BM_GETCHECK, 0, 0) ==
+             BST_CHECKED;
+    };
+    // Defaults asks first: No changes nothing, Yes puts back Center, Normal and Cream.
+    u.Click(p, "Remember");
+    u.Click(p, "White");
     u.Click(p, "&Defaults");
     u.Check(
         u.Box("Warning", IDNO) == "Are you sure you want to reset all settings to their defaults?",
         "defaults question");
+    u.Check(checked("White"), "No keeps the choices");
+    u.Click(p, "&Defaults");
+    u.Box("Warning", IDYES);
+    u.WaitFor([&] { return checked("Center") && checked("Normal") && checked("Cream"); },
+              "Yes sets the defaults");
     u.Click(p, "Current");
     u.Click(p, "White");
     u.WaitFor(
