@@ -13,6 +13,7 @@ constexpr int kLowerHeight = 120;
 constexpr int kStripHeight = 26;
 constexpr int kHelpTopicSignOn = 1;
 constexpr int kHelpTopicProperties = 2;
+constexpr int kHelpTopicDefaults = 4;
 constexpr int kChangeFontId = 620;
 constexpr int kHelpId = 640;
 constexpr int kDefaultsId = 641;
@@ -311,6 +312,13 @@ LRESULT TfrmSignonProperties::HandleMessage(UINT message, WPARAM wParam, LPARAM 
   LRESULT result = 0;
   if (default_.HandleMessage(message, result)) return result;
   if (focus_.HandleMessage(Handle(), message, wParam)) return 0;
+  if (message == WM_HELP) {
+    // F1: the Defaults button has a topic of its own.
+    const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+    const bool defaults = info != nullptr && info->iCtrlId == kDefaultsId;
+    ui::ShowHelpTopic(Handle(), defaults ? kHelpTopicDefaults : kHelpTopicProperties);
+    return TRUE;
+  }
   if (message == WM_COMMAND) {
     switch (LOWORD(wParam)) {
       case IDOK:
