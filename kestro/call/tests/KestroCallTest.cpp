@@ -110,6 +110,28 @@ TEST(KestroCall, ReadsTheCodesFromStandardInput) {
   EXPECT_NE(none.err.find("Error was: Sign-on was not completed."), std::string::npos) << none.err;
 }
 
+TEST(KestroCall, AsksForANewVerifyCodeAndADivision) {
+  ServerProcess server(ServerOptions{false, {}, {}, {}});
+  using kestro::testing::kDivisions;
+  using kestro::testing::kNewCode;
+  const Outcome changed = RunProgram(
+      EchoCall(KESTRO_CALL_PATH, server),
+      std::string(kNewCode.access) + "\n" + kNewCode.verify + "\nFRESHCODE42\nFRESHCODE42\n");
+  EXPECT_EQ(changed.exitCode, 0) << changed.err;
+  EXPECT_NE(changed.err.find("Warning: You must change your VERIFY CODE at this time."),
+            std::string::npos)
+      << changed.err;
+  EXPECT_NE(changed.err.find("Your VERIFY CODE has been changed"), std::string::npos);
+  EXPECT_EQ(changed.out, kEchoed);
+
+  const Outcome division =
+      RunProgram(EchoCall(KESTRO_CALL_PATH, server),
+                 std::string(kDivisions.access) + "\n" + kDivisions.verify + "\nnone\n2\n");
+  EXPECT_EQ(division.exitCode, 0) << division.err;
+  EXPECT_NE(division.err.find("A Division was not selected!"), std::string::npos) << division.err;
+  EXPECT_EQ(division.out, kEchoed);
+}
+
 TEST(KestroCall, BrokerErrorsAndRefusalsExitNonZero) {
   int port = 0;
   {
