@@ -89,13 +89,23 @@ if(QM_TESTS AND NOT TARGET gtest)
   include(GoogleTest)
 endif()
 
-# qm_test(name LEVEL unit|protocol|adapter SOURCES ... [LIBS ...])
+# qm_test(name LEVEL unit|protocol|adapter SOURCES ... [LIBS ...] [RESOURCE_LOCK name])
 #   unit      portable logic with fakes: every tree; natively one ctest entry per test case,
 #             under Wine one entry per executable (a Wine start costs far more than a test)
 #   protocol  against a real kestro-sim on 127.0.0.1: native trees only
 #   adapter   Win32 ports, windows and the hook: Windows trees only, run under Wine
+#   RESOURCE_LOCK keeps tests that share a system-wide object (a named mapping) from overlapping
+#   SERIAL runs each case alone (tests that need the keyboard focus or the screen)
 function(qm_test name)
-  cmake_parse_arguments(ARG "SERIAL" "LEVEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "LEVEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  set(extra_properties)
+  if(ARG_RESOURCE_LOCK)
+    set(extra_properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  # SERIAL: cases that need the keyboard focus or the screen to themselves.
+  if(ARG_SERIAL)
+    list(APPEND extra_properties RUN_SERIAL TRUE)
+  endif()
   if(NOT QM_TESTS)
     return()
   endif()
@@ -113,15 +123,11 @@ function(qm_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gmock gtest_main)
   if(WIN32 AND ARG_LEVEL STREQUAL "unit")
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT})
+    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT}
+                         ${extra_properties})
   else()
-    # SERIAL: cases that need the keyboard focus or the screen to themselves.
-    set(serial)
-    if(ARG_SERIAL)
-      set(serial RUN_SERIAL TRUE)
-    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT} ${serial})
+                         PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT} ${extra_properties})
   endif()
 endfunction()
 

@@ -1,0 +1,195 @@
+#include "lockdown/SDMain.h"
+
+#include <array>
+#include <string_view>
+
+namespace lockdown {
+namespace {
+
+using platform::WindowId;
+
+constexpr std::array<std::string_view, 4> kSparedTitles = {"Wardlock", "PELTO", "PELTO4",
+                                                           "PEL-TO Kestro Interface"};
+
+// Forbidden windows, closed on every tick, in this order.
+struct Forbidden {
+  const char* className;
+  const char* title;
+};
+constexpr std::array<Forbidden, 8> kForbidden = {{
+    {nullptr, "Windows NT Task Manager"},
+    {nullptr, "Windows Task Manager"},
+    {nullptr, "Windows NT Security"},
+    {nullptr, "Windows Security"},
+    {nullptr, "Shut Down Windows"},
+    {nullptr, "Change Password"},
+    {nullptr, "Log Off Windows"},
+    {"ExploreWClass", nullptr},
+}};
+
+constexpr const char* kInterviewFormClass = "ThunderRT6FormDC";
+constexpr const char* kInterviewMainClass = "ThunderRT6Main";
+
+}  // namespace
+
+bool IsSparedTitle(const std::string& title) {
+  for (const std::string_view spared : kSparedTitles)
+    if (title == spared) return true;
+  return false;
+}
+
+TfrmSDMain::TfrmSDMain(SDMainView& view, platform::Desktop& desktop, HookLibrary& library,
+                       platform::SessionControl& session, platform::TimerFactory& timers)
+    : view_(view),
+      desktop_(desktop),
+      library_(library),
+      session_(session),
+      timer_(timers.CreateTimer()) {
+  timer_->SetEnabled(false);
+  timer_->SetInterval(kTimerInterval);
+  timer_->OnTimer = [this] { Timer1Timer(); };
+}
+
+void TfrmSDMain::FormCreate() {
+  FWaitingForInterview = true;
+  FHookActive = false;
+  timer_->SetEnabled(false);
+  timer_->SetInterval(kTimerInterval);
+
+  bound_ = false;
+  record_ = nullptr;
+  if (library_.Load(kHookLibraryFile)) {
+    if (library_.BindEntryPoints()) {
+      bound_ = true;
+      record_ = library_.GetHookRecPointer();
+      if (record_ != nullptr) {
+        record_->HookHandle = 0;
+        record_->TargetWindow = static_cast<uint32_t>(view_.Button1());
+        record_->KeyCount = 0;
+        library_.StartKeyboardHook();
+        if (record_->HookHandle != 0) FHookActive = true;
+      }
+    } else {
+      library_.Free();
+    }
+  }
+
+  EnableSecurity();
+  view_.DetachPopupMenu();
+}
+
+void TfrmSDMain::EnableSecurity() {
+  const WindowId progman = desktop_.FindTopLevel("Progman", nullptr);
+  const WindowId iconView = desktop_.FindChild(progman, "ShellDll_DefView");
+  if (iconView != 0) desktop_.Show(iconView, false);
+
+  const WindowId tray = desktop_.FindTopLevel("Shell_TrayWnd", nullptr);
+  if (tray != 0) desktop_.Enable(tray, false);
+
+  const WindowId startButton = desktop_.FindChild(tray, "Button");
+  if (startButton != 0) {
+    desktop_.Show(startButton, false);
+    desktop_.SetParent(startButton, 0);
+  }
+
+  const WindowId shortcutBar = desktop_.FindTopLevel(nullptr, "Microsoft Office Shortcut Bar");
+  if (shortcutBar != 0) desktop_.Post(shortcutBar, platform::kWmClose, 0, 0);
+
+  FClosedCount = 0;
+}
+
+void TfrmSDMain::DisableSecurity() {
+  const WindowId progman = desktop_.FindTopLevel("Progman", nullptr);
+  const WindowId iconView = desktop_.FindChild(progman, "ShellDll_DefView");
+  if (iconView != 0) desktop_.Show(iconView, true);
+
+  const WindowId tray = desktop_.FindTopLevel("Shell_TrayWnd", nullptr);
+  const WindowId startButton = desktop_.FindTopLevel("Button", nullptr);
+  if (startButton != 0) {
+    if (tray != 0) desktop_.SetParent(startButton, tray);
+    desktop_.Show(startButton, true);
+  }
+  if (tray != 0) desktop_.Enable(tray, true);
+}
+
+void TfrmSDMain::GetWins() {
+  const int count = desktop_.CountTopLevel();
+  WindowId window = view_.MainWindow();
+  for (int i = 0; i < count; ++i) {
+    window = desktop_.NextBelow(window);
+    if (window == 0) break;
+    const std::string title = desktop_.Title(window, platform::kMaxTitle);
+    if (!desktop_.IsVisible(window) || title.empty()) continue;
+    if (IsSparedTitle(title)) continue;
+    desktop_.PostSysCommand(window, platform::kScClose);
+  }
+}
+
+void TfrmSDMain::FormShow() {
+  GetWins();
+  if (FHookActive) {
+    timer_->SetEnabled(true);
+  } else {
+    view_.ShowMessage(kHookFailedMessage);
+    Close();
+  }
+}
+
+void TfrmSDMain::Timer1Timer() {
+  if (closing_ || record_ == nullptr) return;
+  // The hook in other processes writes the count; read it once for this tick.
+  const uint32_t keyCount = record_->KeyCount;
+  if (keyCount != FLastKeyCount) {
+    desktop_.PostSysCommand(static_cast<WindowId>(record_->TargetWindow), platform::kScScreenSave);
+    FLastKeyCount = keyCount;
+  }
+  if (keyCount >= kKeyLimit) {
+    Close();
+    return;
+  }
+  if (FClosedCount >= kClosedLimit) {
+    Close();
+    return;
+  }
+  for (const Forbidden& f : kForbidden) {
+    const WindowId window = desktop_.FindTopLevel(f.className, f.title);
+    if (window != 0) {
+      desktop_.Post(window, platform::kWmClose, 0, 0);
+      ++FClosedCount;
+    }
+  }
+  const WindowId form = desktop_.FindTopLevel(kInterviewFormClass, nullptr);
+  const WindowId main = desktop_.FindTopLevel(kInterviewMainClass, nullptr);
+  if (form != 0 || main != 0) {
+    if (form != 0 && desktop_.Foreground() != form) desktop_.SetForeground(form);
+    FWaitingForInterview = false;
+    return;
+  }
+  if (FWaitingForInterview) return;
+  Close();
+}
+
+void TfrmSDMain::Close() {
+  if (closing_) return;
+  // No further tick once the window is on its way out.
+  closing_ = true;
+  timer_->SetEnabled(false);
+  view_.Close();
+}
+
+void TfrmSDMain::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  if (bound_) {
+    if (record_ != nullptr && record_->HookHandle != 0) {
+      timer_->SetEnabled(false);
+      library_.StopKeyboardHook();
+    }
+    library_.Free();
+    bound_ = false;
+    record_ = nullptr;
+  }
+  session_.EndSession(platform::SessionEnd::LogOff, true);
+}
+
+}  // namespace lockdown

@@ -1,0 +1,72 @@
+#pragma once
+// The lock-down program's behaviour: while the interview runs it locks the shell, installs the
+// keyboard hook, closes other windows, and ends the Windows session when the interview program
+// has gone, when ten keys were counted, when ten forbidden windows were closed, or when the hook
+// could not be installed. The window itself (SDMainView) is a thin Win32 form.
+
+#include <cstdint>
+#include <memory>
+
+#include "keyhook/HookRec.h"
+#include "lockdown/HookLibrary.h"
+#include "lockdown/SDMainView.h"
+#include "platform/Desktop.h"
+#include "platform/SessionControl.h"
+#include "platform/Timer.h"
+
+namespace lockdown {
+
+inline constexpr const char* kApplicationTitle = "Wardlock";
+inline constexpr const char* kHookFailedMessage =
+    "ERROR: Unable to load Keyboard Hook DLL. Program Terminated.";
+inline constexpr uint32_t kTimerInterval = 200;
+inline constexpr uint32_t kKeyLimit = 10;
+inline constexpr int kClosedLimit = 10;
+
+// Titles never closed when the program starts, compared as whole texts (case matters).
+bool IsSparedTitle(const std::string& title);
+
+class TfrmSDMain {
+ public:
+  TfrmSDMain(SDMainView& view, platform::Desktop& desktop, HookLibrary& library,
+             platform::SessionControl& session, platform::TimerFactory& timers);
+  TfrmSDMain(const TfrmSDMain&) = delete;
+  TfrmSDMain& operator=(const TfrmSDMain&) = delete;
+
+  // The window's life: creation, showing, and destruction (which ends the Windows session).
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+
+  void EnableSecurity();
+  // The handler of the popup menu's only item; the menu is detached, so nothing calls it.
+  void DisableSecurity();
+  // Closes the visible, titled windows below this one, except the spared titles.
+  void GetWins();
+  // Every 200 ms while the hook is active.
+  void Timer1Timer();
+
+  bool FWaitingForInterview = true;
+  bool FHookActive = false;
+  uint32_t FLastKeyCount = 0;
+  int FClosedCount = 0;
+
+  bool LibraryBound() const { return bound_; }
+  keyhook::THookRec* HookRec() const { return record_; }
+  platform::Timer& Timer1() { return *timer_; }
+
+ private:
+  void Close();
+
+  SDMainView& view_;
+  platform::Desktop& desktop_;
+  HookLibrary& library_;
+  platform::SessionControl& session_;
+  std::unique_ptr<platform::Timer> timer_;
+  bool bound_ = false;
+  keyhook::THookRec* record_ = nullptr;
+  bool closing_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace lockdown

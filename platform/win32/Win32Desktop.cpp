@@ -1,0 +1,81 @@
+#include "platform/win32/Win32Desktop.h"
+
+#include <windows.h>
+
+namespace platform::win32 {
+namespace {
+
+HWND H(WindowId id) {
+  return reinterpret_cast<HWND>(id);
+}
+WindowId Id(HWND window) {
+  return reinterpret_cast<WindowId>(window);
+}
+
+BOOL CALLBACK CountOne(HWND, LPARAM param) {
+  ++*reinterpret_cast<int*>(param);
+  return TRUE;
+}
+
+}  // namespace
+
+WindowId Win32Desktop::FindTopLevel(const char* className, const char* title) {
+  return Id(FindWindowA(className, title));
+}
+
+WindowId Win32Desktop::FindChild(WindowId parent, const char* className) {
+  if (parent == 0) return 0;
+  return Id(FindWindowExA(H(parent), nullptr, className, nullptr));
+}
+
+int Win32Desktop::CountTopLevel() {
+  int count = 0;
+  EnumWindows(&CountOne, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+WindowId Win32Desktop::NextBelow(WindowId window) {
+  return Id(GetWindow(H(window), GW_HWNDNEXT));
+}
+
+bool Win32Desktop::IsVisible(WindowId window) {
+  return IsWindowVisible(H(window)) != FALSE;
+}
+
+std::string Win32Desktop::Title(WindowId window, std::size_t maxChars) {
+  std::string text(maxChars + 1, '\0');
+  const int got = GetWindowTextA(H(window), text.data(), static_cast<int>(maxChars + 1));
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return text;
+}
+
+void Win32Desktop::Post(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  PostMessageA(H(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+}
+
+intptr_t Win32Desktop::Send(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return static_cast<intptr_t>(
+      SendMessageA(H(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
+}
+
+WindowId Win32Desktop::Foreground() {
+  return Id(GetForegroundWindow());
+}
+
+void Win32Desktop::SetForeground(WindowId window) {
+  SetForegroundWindow(H(window));
+}
+
+void Win32Desktop::Enable(WindowId window, bool enabled) {
+  if (window != 0) EnableWindow(H(window), enabled ? TRUE : FALSE);
+}
+
+void Win32Desktop::Show(WindowId window, bool shown) {
+  if (window != 0) ShowWindow(H(window), shown ? SW_SHOW : SW_HIDE);
+}
+
+void Win32Desktop::SetParent(WindowId window, WindowId parent) {
+  if (window != 0) ::SetParent(H(window), H(parent));
+}
+
+}  // namespace platform::win32

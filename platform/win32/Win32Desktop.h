@@ -1,0 +1,25 @@
+#pragma once
+// The desktop port over the system's window functions (the single-byte "A" forms).
+
+#include "platform/Desktop.h"
+
+namespace platform::win32 {
+
+class Win32Desktop : public Desktop {
+ public:
+  WindowId FindTopLevel(const char* className, const char* title) override;
+  WindowId FindChild(WindowId parent, const char* className) override;
+  int CountTopLevel() override;
+  WindowId NextBelow(WindowId window) override;
+  bool IsVisible(WindowId window) override;
+  std::string Title(WindowId window, std::size_t maxChars) override;
+  void Post(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  intptr_t Send(WindowId window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  WindowId Foreground() override;
+  void SetForeground(WindowId window) override;
+  void Enable(WindowId window, bool enabled) override;
+  void Show(WindowId window, bool shown) override;
+  void SetParent(WindowId window, WindowId parent) override;
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,411 @@
+#!/usr/bin/env python3
+"""End-to-end scenarios of the lock-down program under Wine.
+
+Each scenario starts a Wine session of its own, runs QM_PELTO_SD.exe with the interview
+stand-in PELTO4.EXE and the test windows, acts with xdotool, and ends when the lock-down
+program's forced log-off has ended every process of the session. What the programs do is read
+from their logs and from e2e_probe (the shared record, the foreground window, popup menus).
+
+Wine programs are started with files as their output: a Wine process that had this script's
+output pipe could hand it to the session's own processes, and ctest would wait for them.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+SKIP = 77
+PREFIX = os.environ.get("WINEPREFIX", "")
+# Our programs; none of them may outlive a scenario.
+OWN_EXES = ("qm_pelto_sd.exe", "pelto4.exe", "standin_window.exe", "e2e_probe.exe")
+
+# Virtual keys as the stand-in logs them.
+VK = {"a": 65, "b": 66, "q": 81, "z": 90, "Super_L": 91, "Left": 37, "Up": 38, "F5": 116,
+      "F12": 123, "Tab": 9, "Alt_L": 18, "shift": 16, "Caps_Lock": 20, "BackSpace": 8,
+      "Pause": 19, "Control_L": 17, "Return": 13, "Escape": 27}
+ESCAPE = 27
+HOOK_FAILED = "ERROR: Unable to load Keyboard Hook DLL. Program Terminated."
+
+
+class Failure(Exception):
+    pass
+
+
+def winpath(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def wine_processes():
+    """(pid, command line) of every process of this Wine prefix but the server."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            exe = os.readlink(f"/proc/{entry}/exe")
+            if "wine" not in os.path.basename(exe) or "wineserver" in exe:
+                continue
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                env = f.read().split(b"\0")
+            if ("WINEPREFIX=" + PREFIX).encode() not in env:
+                continue
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                cmd = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+            found.append((int(entry), cmd))
+        except OSError:
+            continue
+    return found
+
+
+def own_processes():
+    return [(pid, cmd) for pid, cmd in wine_processes()
+            if any(name in cmd.lower() for name in OWN_EXES)]
+
+
+def quiet_session():
+    subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
+
+class Scenario:
+    def __init__(self, bindir, outdir, name):
+        self.bin = os.path.abspath(bindir)
+        self.out = os.path.abspath(os.path.join(outdir, name))
+        self.name = name
+        self.started = []
+        shutil.rmtree(self.out, ignore_errors=True)
+        os.makedirs(self.out)
+
+    # --- running things ------------------------------------------------------------------
+    def path(self, name):
+        return os.path.join(self.out, name)
+
+    def wine(self, exe, args=(), tag=None, cwd=None, debug=None):
+        tag = tag or os.path.splitext(os.path.basename(exe))[0].lower()
+        env = dict(os.environ)
+        if debug:
+            env["WINEDEBUG"] = debug
+        with open(self.path(tag + ".out"), "wb") as out, open(self.path(tag + ".err"), "wb") as err:
+            proc = subprocess.Popen(["wine", exe, *args], cwd=cwd or self.bin, env=env,
+                                    stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+        self.started.append(proc)
+        return proc
+
+    def begin_session(self):
+        leftovers = own_processes()
+        if leftovers:
+            raise Failure(f"programs of an earlier run are still there: {leftovers}")
+        quiet_session()
+        self.probe = self.wine("e2e_probe.exe", ["watch", winpath(self.path("probe.log"))])
+        self.wait(lambda: self.lines("probe.log"), "the probe to start")
+
+    def start_lockdown(self, cwd=None, exe="QM_PELTO_SD.exe"):
+        # The window trace shows each system command that reaches the hidden button.
+        return self.wine(exe, cwd=cwd, tag="sd", debug="-all,trace+win")
+
+    def start_pelto4(self, *args):
+        return self.wine("PELTO4.EXE", ["--log", winpath(self.path("pelto4.log")),
+                                        "--quit-when", winpath(self.path("quit")), *args])
+
+    def cleanup(self):
+        for proc in self.started:
+            if proc.poll() is None:
+                proc.kill()
+        for proc in self.started:
+            try:
+                proc.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                pass
+        # The log-off ended the session's own processes too. Start them again with nothing of
+        # ctest as their output, or the next test would start them with its pipe.
+        quiet_session()
+
+    # --- observing -------------------------------------------------------------------------
+    def lines(self, log):
+        try:
+            with open(self.path(log), errors="replace") as f:
+                return [line.rstrip("\n") for line in f if line.strip()]
+        except FileNotFoundError:
+            return []
+
+    def events(self, log):
+        """(time in ms, text) of each line of a stand-in's log."""
+        out = []
+        for line in self.lines(log):
+            stamp, _, text = line.partition(" ")
+            if stamp.isdigit():
+                out.append((int(stamp), text))
+        return out
+
+    def has(self, log, text):
+        return any(t == text for _, t in self.events(log))
+
+    def count(self, log, text):
+        return sum(1 for _, t in self.events(log) if t == text)
+
+    def probe_state(self):
+        """The last state line of the probe as a dict."""
+        events = self.events("probe.log")
+        for _, text in reversed(events):
+            if text.startswith("count="):
+                return dict(re.findall(r"(\w+)=(\S*)", text))
+        return {}
+
+    def key_count(self):
+        value = self.probe_state().get("count", "-")
+        return int(value) if value.isdigit() else None
+
+    def screen_savers(self):
+        try:
+            with open(self.path("sd.err"), errors="replace") as f:
+                return sum(1 for line in f if "WM_SYSCOMMAND f140" in line)
+        except FileNotFoundError:
+            return 0
+
+    def wait(self, condition, what, timeout=30.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if condition():
+                return
+            time.sleep(0.02)
+        raise Failure(f"timed out waiting for {what}")
+
+    def wait_session_end(self, timeout=60.0):
+        """Waits until every process of the Wine session has gone, as the log-off does."""
+        self.wait(lambda: not wine_processes(), "the end of the Wine session", timeout)
+        return time.time()
+
+    def xid(self, title):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                                capture_output=True, text=True)
+        ids = result.stdout.split()
+        return ids[0] if ids else None
+
+    def expect(self, condition, message):
+        if not condition:
+            raise Failure(message)
+
+    def wait_lockdown_guarding(self, since=0):
+        """The lock-down window has been in front (after since, ms since 1970), and a tick has
+        then brought the interview window forward again."""
+        def guarding():
+            states = [e for t, e in self.events("probe.log") if t >= since and
+                      e.startswith("count=")]
+            own = [i for i, e in enumerate(states) if "fg=TfrmSDMain/Wardlock" in e]
+            return bool(own) and any("fg=ThunderRT6FormDC/PELTO4" in e and "sd=1" in e
+                                     for e in states[own[0]:])
+        self.wait(guarding, "the lock-down program to bring the interview window forward")
+
+
+# --- the scenarios -----------------------------------------------------------------------------
+
+def scenario_keys(s):
+    """Keys are swallowed and counted, one screen-saver command per change, the tenth key ends
+    the session; keys below 32 that the table does not name pass; a right click shows no menu."""
+    s.begin_session()
+    s.start_pelto4("--pos", "0,0,560,380")
+    s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
+    s.start_lockdown()
+    s.wait_lockdown_guarding()
+    s.expect(s.key_count() == 0, "the count starts at 0")
+
+    # A right click on the lock-down window: it takes the focus (the window manager gives it on
+    # click) and shows no menu; the tick brings the interview window forward again.
+    sd = s.xid("Wardlock")
+    s.expect(sd is not None, "the Wardlock window is visible")
+    clicked = int(time.time() * 1000)
+    subprocess.run(["xdotool", "mousemove", "--window", sd, "60", "25", "click", "3"], check=True)
+    s.wait(lambda: any(t >= clicked and "fg=TfrmSDMain/Wardlock" in e
+                       for t, e in s.events("probe.log")), "the click to activate Wardlock")
+    s.wait_lockdown_guarding(since=clicked)
+
+    pelto4 = s.xid("PELTO4")
+    subprocess.run(["xdotool", "windowfocus", "--sync", pelto4], check=True)
+    # The first key that passes shows that the keyboard reaches the interview window.
+    for attempt in range(10):
+        subprocess.run(["xdotool", "key", "shift"], check=True)
+        try:
+            s.wait(lambda: s.has("pelto4.log", "keyup 16"), "a first key to arrive", timeout=3)
+            break
+        except Failure:
+            subprocess.run(["xdotool", "windowfocus", "--sync", pelto4], check=True)
+    s.expect(s.has("pelto4.log", "keyup 16"), "the keyboard reaches the interview window")
+    shot = os.path.join(os.path.dirname(s.out), "lockdown.png")
+    subprocess.run(["import", "-window", "root", shot], check=False,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    escapes = 0  # Escape presses the stand-in has received
+
+    def press(key):
+        subprocess.run(["xdotool", "key", key], check=True)
+
+    # Keys below 32 with names outside the table reach the window and are not counted. Under
+    # Wine the names come from X ("Control", "Return", "Escape"), so these pass as well.
+    passing = ["shift", "Caps_Lock", "Caps_Lock", "BackSpace", "Pause", "Control_L", "Return",
+               "Escape"]
+    for key in passing:
+        before = s.count("pelto4.log", f"keyup {VK[key]}")
+        press(key)
+        s.wait(lambda: s.count("pelto4.log", f"keyup {VK[key]}") > before, f"{key} to pass")
+        if key == "Escape":
+            escapes += 1
+    s.expect(s.key_count() == 0, "passing keys are not counted")
+    s.expect(s.screen_savers() == 0, "no count change, no screen saver")
+
+    # Swallowed keys: each release counts once and is answered with an Escape pair; "Left" and
+    # "Up" also get a pair for their names on press and release (their Wine names match).
+    swallowed = [("a", 1), ("Super_L", 1), ("Left", 3), ("Up", 3), ("F5", 1), ("Tab", 1),
+                 ("Alt_L", 1), ("z", 1), ("F12", 1)]
+    for n, (key, pairs) in enumerate(swallowed, start=1):
+        press(key)
+        s.wait(lambda: s.key_count() == n, f"{key} to be counted as key {n}")
+        s.wait(lambda: s.screen_savers() == n, f"screen saver command {n}")
+        escapes += pairs
+        s.wait(lambda: s.count("pelto4.log", f"keyup {ESCAPE}") == escapes,
+               f"{pairs} Escape pair(s) for {key}")
+    # The stand-in saw none of the swallowed keys.
+    seen = {t for _, t in s.events("pelto4.log")}
+    for key, _ in swallowed:
+        s.expect(f"keydown {VK[key]}" not in seen, f"{key} reached the window")
+    s.expect(s.screen_savers() == len(swallowed), "one screen-saver command per change")
+
+    press("q")
+    s.wait_session_end()
+    s.expect(s.screen_savers() == 10, "the tenth key starts the screen saver too")
+    s.expect(not any("menu=1" in line for line in s.lines("probe.log")),
+             "a popup menu was shown")
+    print(f"screenshot: {shot}")
+
+
+def scenario_windows(s):
+    """Windows open at start are closed except the spared titles, untitled and invisible ones;
+    forbidden windows are closed on the tick; the interview window comes to the front; the
+    session ends once the interview windows are gone."""
+    s.begin_session()
+    s.start_pelto4()
+    s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
+    # The first window lies lowest, so its close is the last one the start posts.
+    plans = ["Editor - notes.txt", "Calculator", "pelto4", "PELTO", "PEL-TO Kestro Interface",
+             "Wardlock", "Hidden tool|StandInWindow|hidden", ""]
+    args = ["--log", winpath(s.path("windows.log"))]
+    for plan in plans:
+        args += ["--window", plan]
+    s.wine("standin_window.exe", args, tag="windows")
+    s.wait(lambda: s.has("windows.log", "ready"), "the test windows")
+    s.start_lockdown()
+    for title in ("Editor - notes.txt", "Calculator", "pelto4"):
+        s.wait(lambda: s.has("windows.log", f"closed [{title}]"), f"{title} to be closed")
+        s.expect(s.has("windows.log", f"syscommand-close [{title}]"), f"{title} got SC_CLOSE")
+    s.wait_lockdown_guarding()
+    for title in ("PELTO", "PEL-TO Kestro Interface", "Wardlock", "Hidden tool", ""):
+        s.expect(not s.has("windows.log", f"closed [{title}]"), f"'{title}' was closed")
+    fg = [t for _, t in s.events("probe.log") if t.startswith("count=")]
+    s.expect(any("fg=TfrmSDMain/Wardlock" in t for t in fg), "the lock-down window was in front")
+
+    # Forbidden windows opened now are closed by the next tick (with WM_CLOSE).
+    s.wine("standin_window.exe", ["--log", winpath(s.path("forbidden.log")),
+                                  "--window", "C:\\|ExploreWClass", "--window",
+                                  "Windows Security"], tag="forbidden")
+    for title in ("C:\\", "Windows Security"):
+        s.wait(lambda: s.has("forbidden.log", f"closed [{title}]"), f"{title} to be closed")
+        s.expect(not s.has("forbidden.log", f"syscommand-close [{title}]"), "closed by WM_CLOSE")
+
+    open(s.path("quit"), "w").close()
+    s.wait(lambda: s.has("pelto4.log", "gone"), "the interview windows to go")
+    s.wait_session_end()
+    s.expect(not s.has("windows.log", "closed [PELTO]"), "the spared windows lasted to the log-off")
+
+
+def scenario_forbidden(s):
+    """A task manager opened ten times is closed ten times; the next tick ends the session."""
+    s.begin_session()
+    s.start_pelto4()
+    s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
+    s.start_lockdown()
+    s.wait_lockdown_guarding()
+    s.wine("standin_window.exe", ["--log", winpath(s.path("taskman.log")), "--times", "10",
+                                  "--window", "Windows Task Manager|TaskManagerWindow"],
+           tag="taskman")
+    s.wait(lambda: s.count("taskman.log", "closed [Windows Task Manager]") == 10,
+           "ten closes of the task manager")
+    s.wait_session_end()
+    s.expect(s.count("taskman.log", "open [Windows Task Manager]") == 10, "opened ten times")
+    s.expect(s.has("taskman.log", "exit"), "the task manager stand-in saw all ten closes")
+
+
+def scenario_interview(s):
+    """Nothing ends while the interview program has not appeared; once its windows are gone,
+    the next tick closes the lock-down program and the session ends."""
+    s.begin_session()
+    s.start_lockdown()
+    s.wait(lambda: s.probe_state().get("sd") == "1", "the lock-down window")
+    s.start_pelto4("--delay-ms", "1500", "--stay-ms", "1500")
+    s.wait(lambda: s.has("pelto4.log", "shown"), "the late interview windows", timeout=60)
+    s.wait(lambda: s.has("pelto4.log", "gone"), "the interview windows to go")
+    s.wait_session_end()
+    events = s.events("pelto4.log")
+    shown = next(t for t, e in events if e == "shown")
+    gone = next(t for t, e in events if e == "gone")
+    # The probe saw the lock-down window until after the interview windows went.
+    sd_gone = [t for t, e in s.events("probe.log") if "sd=0" in e and t > shown]
+    s.expect(sd_gone and sd_gone[0] >= gone, "the lock-down window closed before the interview")
+    print(f"lock-down window closed {sd_gone[0] - gone} ms after the interview windows")
+
+
+def scenario_missing_dll(s):
+    """Without the hook library beside it: the message, then the forced log-off."""
+    s.begin_session()
+    lonely = s.path("nodll")
+    os.makedirs(lonely)
+    shutil.copy(os.path.join(s.bin, "QM_PELTO_SD.exe"), lonely)
+    s.start_pelto4()
+    s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
+    s.wine("e2e_probe.exe", ["press-box", "Wardlock", winpath(s.path("box.log"))], tag="box")
+    s.start_lockdown(cwd=lonely, exe=os.path.join(lonely, "QM_PELTO_SD.exe"))
+    s.wait(lambda: s.has("box.log", "pressed"), "the message box")
+    s.expect(s.has("box.log", f"box {HOOK_FAILED}"), f"the message: {s.lines('box.log')}")
+    s.wait_session_end()
+    s.expect(not s.has("pelto4.log", "gone"), "the log-off, not the interview, ended PELTO4")
+
+
+SCENARIOS = {
+    "keys": scenario_keys,
+    "windows": scenario_windows,
+    "forbidden": scenario_forbidden,
+    "interview": scenario_interview,
+    "missing_dll": scenario_missing_dll,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--scenario", required=True, choices=sorted(SCENARIOS))
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY") or not PREFIX:
+        print("needs DISPLAY and WINEPREFIX (./run test sets both)")
+        return SKIP
+    scenario = Scenario(args.bin, args.out, args.scenario)
+    started = time.monotonic()
+    try:
+        SCENARIOS[args.scenario](scenario)
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        for log in sorted(os.listdir(scenario.out)):
+            if log.endswith(".log"):
+                print(f"--- {log}")
+                print("\n".join(scenario.lines(log)[-40:]))
+        return 1
+    finally:
+        scenario.cleanup()
+    print(f"{args.scenario}: passed in {time.monotonic() - started:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
