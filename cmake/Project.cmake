@@ -89,7 +89,7 @@ if(QM_TESTS AND NOT TARGET gtest)
   include(GoogleTest)
 endif()
 
-# qm_test(name LEVEL unit|protocol|adapter SOURCES ... [LIBS ...] [RESOURCE_LOCK name])
+# qm_test(name LEVEL unit|protocol|adapter SOURCES ... [LIBS ...] [RESOURCE_LOCK name] [SERIAL])
 #   unit      portable logic with fakes: every tree; natively one ctest entry per test case,
 #             under Wine one entry per executable (a Wine start costs far more than a test)
 #   protocol  against a real kestro-sim on 127.0.0.1: native trees only
