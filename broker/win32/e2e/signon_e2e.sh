@@ -186,6 +186,7 @@ grep -q "ABC" "$WORK/out" || fail "no echo after the division: $(cat "$WORK/err"
 echo "== Cancel, with remembered settings"
 wine reg add 'HKLM\Software\Kestro\Signon' $VIEW /v SignonPos /d 2 /f >/dev/null 2>&1 </dev/null
 wine reg add 'HKLM\Software\Kestro\Signon' $VIEW /v SignonSiz /d '2^640^480' /f >/dev/null 2>&1 </dev/null
+farewells=$(grep -c farewell "$WORK/sim.log")
 start_call
 W=$(window "KESTRO Sign-on")
 shot "$W" e2e-signon-640x480
@@ -194,6 +195,8 @@ type_in "CLIN1234"
 key Escape
 finish_call 1
 grep -q "Sign-on was not completed." "$WORK/err" || fail "no sign-on error: $(cat "$WORK/err")"
+[ "$(grep -c farewell "$WORK/sim.log")" -eq $((farewells + 1)) ] ||
+  fail "the cancelled connection was not closed with the farewell"
 [ "$(reg_value SignonSiz)" = "2^640^480" ] || fail "SignonSiz is '$(reg_value SignonSiz)'"
 reg_value SignonPos | grep -Eq '^2\^[0-9]+\^[0-9]+$' || fail "SignonPos is '$(reg_value SignonPos)'"
 
