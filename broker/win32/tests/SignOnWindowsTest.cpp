@@ -591,5 +591,65 @@ TEST_F(SignOnWindows, TheMessageWindowKeepsCloseCentredWhenResized) {
   EXPECT_THAT(user.problems, ::testing::IsEmpty());
 }
 
+// The face and size boxes of the system's font dialog.
+constexpr int kFaceCombo = 0x470;
+constexpr int kSizeCombo = 0x472;
+
+TEST_F(SignOnWindows, ChangeFontStoresTheChosenFontAndTheIntroductionTakesIt) {
+  std::string face;
+  std::string memoFace;
+  User user([&](User& u) {
+    const HWND w = u.Window(kSignOnCaption);
+    if (!w) return;
+    PostMessageA(w, WM_SYSCOMMAND, kPropertiesCommand, 0);
+    const HWND p = u.Window(kPropertiesCaption);
+    if (!p) return;
+    u.Click(p, "Change Font");
+    const HWND f = u.Window("Font");
+    if (!f) return;
+    u.Shot(f, "font-dialog");
+    const HWND faces = GetDlgItem(f, kFaceCombo);
+    const HWND sizes = GetDlgItem(f, kSizeCombo);
+    // Some face other than the current one.
+    const int count = static_cast<int>(SendMessageA(faces, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count && face.empty(); ++i) {
+      char name[LF_FACESIZE + 1] = {};
+      SendMessageA(faces, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
+      if (std::string(name) != "System" && name[0] != '@') {
+        face = name;
+        SendMessageA(faces, CB_SETCURSEL, i, 0);
+      }
+    }
+    if (!u.Check(!face.empty(), "a font to choose")) return;
+    SendMessageA(f, WM_COMMAND, MAKEWPARAM(kFaceCombo, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(faces));
+    if (SendMessageA(sizes, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>("10")) == CB_ERR)
+      SetWindowTextA(sizes, "10");
+    SendMessageA(f, WM_COMMAND, MAKEWPARAM(kSizeCombo, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(sizes));
+    PostMessageA(f, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    u.Check(ui::testing::WaitGone(f), "font dialog closed");
+    u.Click(p, "OK");
+    u.Check(ui::testing::WaitGone(p), "properties closed");
+    const HWND memo = ChildById(w, kIntroMemoId);
+    u.WaitFor(
+        [&] {
+          LOGFONTA lf{};
+          GetObjectA(reinterpret_cast<HFONT>(SendMessageA(memo, WM_GETFONT, 0, 0)), sizeof(lf),
+                     &lf);
+          memoFace = lf.lfFaceName;
+          return memoFace == face;
+        },
+        "the introduction in the chosen font");
+    u.Click(w, "&Cancel");
+  });
+  EXPECT_FALSE(Connect());
+  user.Join();
+  EXPECT_THAT(user.problems, ::testing::IsEmpty());
+  EXPECT_EQ(Stored("IntroTextFont"), face + "^10");
+  EXPECT_EQ(memoFace, face);
+}
+
 }  // namespace
 }  // namespace broker::win32
