@@ -364,8 +364,14 @@ TEST_F(SignOnWindows, ADivisionIsChosenFromTheListAndSentToTheServer) {
     u.Check(u.Box("PELTO") == kDivisionHelp, "division help");
     u.Click(d, "&OK");
     u.Check(u.Box("PELTO") == "A Division was not selected!", "no selection");
-    SendMessageA(list, LB_SETCURSEL, 1, 0);  // "West Clinic (620)"
-    u.Click(d, "&OK");
+    // A double click on "West Clinic (620)" acts as OK.
+    RECT item{};
+    SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
+    PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
+    PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
   });
   EXPECT_TRUE(Connect());
   user.Join();
