@@ -89,22 +89,22 @@ if(QM_TESTS AND NOT TARGET gtest)
   include(GoogleTest)
 endif()
 
-# qm_test(name LEVEL unit|protocol|adapter SOURCES ... [LIBS ...] [RESOURCE_LOCK name] [SERIAL])
+# qm_test(name LEVEL unit|protocol|adapter [RUN_SERIAL] SOURCES ... [LIBS ...] [RESOURCE_LOCK name])
 #   unit      portable logic with fakes: every tree; natively one ctest entry per test case,
 #             under Wine one entry per executable (a Wine start costs far more than a test)
 #   protocol  against a real kestro-sim on 127.0.0.1: native trees only
 #   adapter   Win32 ports, windows and the hook: Windows trees only, run under Wine
 #   RESOURCE_LOCK keeps tests that share a system-wide object (a named mapping) from overlapping
-#   SERIAL runs each case alone (tests that need the keyboard focus or the screen)
 function(qm_test name)
-  cmake_parse_arguments(ARG "SERIAL" "LEVEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "LEVEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  # Tests that need the keyboard focus or the foreground window run alone; tests that share a
+  # system-wide object take its lock.
   set(extra_properties)
-  if(ARG_RESOURCE_LOCK)
-    set(extra_properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-  endif()
-  # SERIAL: cases that need the keyboard focus or the screen to themselves.
-  if(ARG_SERIAL)
+  if(ARG_RUN_SERIAL)
     list(APPEND extra_properties RUN_SERIAL TRUE)
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND extra_properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   if(NOT QM_TESTS)
     return()

@@ -1,0 +1,319 @@
+#include "listctrls/ComboBox.h"
+
+#include <algorithm>
+
+#include "listctrls/Keys.h"
+
+namespace listctrls {
+namespace {
+
+struct SelfScope {
+  explicit SelfScope(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+  ~SelfScope() { flag_ = before_; }
+  bool& flag_;
+  bool before_;
+};
+
+int Length(const std::string& s) {
+  return static_cast<int>(s.size());
+}
+
+}  // namespace
+
+TKXComboBox::TKXComboBox(TKXListBox& list, ComboView& view, platform::TimerFactory& timers)
+    : list_(list), view_(view), timer_(timers.CreateTimer()) {
+  timer_->SetInterval(kPauseMilliseconds);
+  timer_->OnTimer = [this] { PauseTick(); };
+  list_.OnClick = [this] { ListClick(); };
+  list_.OnDblClick = [this] {
+    if (OnDblClick) OnDblClick();
+  };
+  list_.OnClickCheck = [this](int) { ListCheckClicked(); };
+  list_.OnNeedData = [this](const std::string& start, int direction, int insertAt) {
+    if (OnNeedData) OnNeedData(*this, start.substr(0, 64), direction, insertAt);
+  };
+}
+
+TKXComboBox::~TKXComboBox() {
+  timer_->OnTimer = nullptr;
+  list_.SetHost(nullptr);
+  list_.OnClick = nullptr;
+  list_.OnDblClick = nullptr;
+  list_.OnClickCheck = nullptr;
+  list_.OnNeedData = nullptr;
+}
+
+void TKXComboBox::SetStyle(TKXComboStyle style) {
+  if (style == style_) return;
+  SetDropDownOpen(false);
+  style_ = style;
+  list_.SetHost(style == TKXComboStyle::kxcsDropDown ? this : nullptr);
+}
+
+void TKXComboBox::SetListItemsOnly(bool value) {
+  listItemsOnly_ = value;
+  if (!value) SetCheckBoxes(false);
+}
+
+void TKXComboBox::SetCheckBoxes(bool value) {
+  if (value == checkBoxes_) return;
+  SetDropDownOpen(false);
+  checkBoxes_ = value;
+  list_.SetCheckBoxes(value);
+  view_.SetCheckBoxMode(value);
+  if (value) {
+    listItemsOnly_ = true;
+    AutoSelect = false;
+    ShowFromSelf(EditTextFor(-1));
+  }
+}
+
+void TKXComboBox::SetOnCheckedText(std::function<void(int, std::string&)> handler) {
+  onCheckedText_ = std::move(handler);
+  ShowFromSelf(EditTextFor(-1));
+}
+
+void TKXComboBox::ShowFromSelf(const std::string& text) {
+  SelfScope self(fromSelf_);
+  view_.SetEditText(text);
+}
+
+std::string TKXComboBox::EditTextFor(int index) const {
+  if (!checkBoxes_) return list_.ShownTextAt(index);
+  std::string text;
+  int checked = 0;
+  for (int i = 0; i < list_.Count(); ++i) {
+    if (list_.CheckMarks(i) != 1) continue;
+    if (checked++ > 0) text += ", ";
+    text += list_.ShownTextAt(i);
+  }
+  if (onCheckedText_) onCheckedText_(checked, text);
+  return text;
+}
+
+void TKXComboBox::SetItemIndex(int index) {
+  list_.SetItemIndex(index);
+  if (index == -1)
+    list_.SetFocusIndex(-1);
+  else
+    list_.MoveFocus(index);
+  list_.HideTip();
+  const int selected = list_.ItemIndex();
+  const std::string text = checkBoxes_    ? EditTextFor(-1)
+                           : selected < 0 ? std::string()
+                                          : EditTextFor(selected);
+  {
+    SelfScope self(fromSelf_);
+    view_.SetEditText(text);
+    lastInput_ = text;
+  }
+  view_.PostSelectAll();
+}
+
+int TKXComboBox::SelectEntry(int64_t entry) {
+  const int index = list_.SelectEntry(entry);
+  SetItemIndex(index);
+  return index;
+}
+
+void TKXComboBox::SetDropDownOpen(bool open) {
+  if (style_ != TKXComboStyle::kxcsDropDown || open == dropDownOpen_) return;
+  if (open) {
+    if (OnDropDown) OnDropDown();
+    const int rows =
+        list_.LongList() ? std::max(dropDownCount_, 3) : std::min(dropDownCount_, list_.Count());
+    const int listHeight = rows * list_.ItemHeight() + 5;
+    const int panelHeight = listHeight + (checkBoxes_ ? kPanelButtonHeight : 0);
+    if (checkBoxes_) savedChecks_ = list_.CheckMarkDigits();
+    dropDownOpen_ = true;
+    view_.ShowDropPanel(listHeight, panelHeight, !dropButtonDown_);
+  } else {
+    if (OnDropDownClose) OnDropDownClose();
+    dropDownOpen_ = false;
+    view_.HideDropPanel();
+    if (checkBoxes_ && OnChange && list_.CheckMarkDigits() != savedChecks_) OnChange();
+  }
+}
+
+void TKXComboBox::DropButtonDown() {
+  dropButtonDown_ = true;
+  SetDropDownOpen(!dropDownOpen_);
+  dropButtonDown_ = false;
+}
+
+void TKXComboBox::DropButtonUp() {
+  view_.FocusEdit();
+}
+
+void TKXComboBox::EditChanged() {
+  if (fromSelf_) return;
+  changePending_ = true;
+  if (!list_.LongList() || !keyIsDown_) MatchTypedText();
+}
+
+void TKXComboBox::ArmPauseTimer() {
+  if (!list_.LongList() && !OnKeyPause) return;
+  timer_->SetEnabled(false);
+  timer_->SetInterval(kPauseMilliseconds);
+  timer_->SetEnabled(true);
+}
+
+void TKXComboBox::PauseTick() {
+  StopPauseTimer();
+  if (list_.LongList() && changePending_) MatchTypedText();
+  if (OnKeyPause) OnKeyPause();
+}
+
+void TKXComboBox::MatchTypedText() {
+  changePending_ = false;
+  const std::string text = view_.EditText();
+  const int caret = std::clamp(view_.SelStart(), 0, Length(text));
+  if (!listItemsOnly_ && !text.empty() && caret == 0) return;
+  const std::string typed = text.substr(0, static_cast<size_t>(caret));
+  if (!typed.empty() && typed == lastSearched_ && !checkBoxes_) return;
+  lastSearched_ = typed;
+  const int index = list_.SelectPrefix(typed);
+  if (listItemsOnly_ && index < 0 && !typed.empty()) {
+    // The typed character is refused: back to what matched before.
+    SelfScope self(fromSelf_);
+    const int again = list_.SelectPrefix(lastInput_);
+    const std::string shown = EditTextFor(again);
+    view_.SetEditText(shown);
+    if (!checkBoxes_)
+      view_.SetSelection(Length(shown), std::min(Length(lastInput_), Length(shown)));
+    return;
+  }
+  {
+    SelfScope self(fromSelf_);
+    if (index < 0) {
+      view_.SetEditText(checkBoxes_ ? EditTextFor(-1) : typed);
+      view_.SetSelection(Length(typed), Length(typed));
+    } else {
+      const std::string shown = EditTextFor(index);
+      view_.SetEditText(shown);
+      lastInput_ = typed;
+      if (!checkBoxes_) view_.SetSelection(Length(shown), std::min(Length(typed), Length(shown)));
+    }
+  }
+  if (!checkBoxes_ && OnChange) OnChange();
+}
+
+void TKXComboBox::EditKeyDown(int key) {
+  using namespace keys;
+  if (key == kReturn && list_.LongList() && changePending_) MatchTypedText();
+  if (key == kTab || key == kReturn || key == kEscape) view_.PassKeyToParent(key, true);
+  StopPauseTimer();
+  if (OnKeyDown) OnKeyDown(key);
+  const bool moving = key == kPrior || key == kNext || key == kUp || key == kDown;
+  if (moving) {
+    if (style_ == TKXComboStyle::kxcsDropDown && !dropDownOpen_) SetDropDownOpen(true);
+    if (list_.ItemIndex() < 0) list_.SetFocusIndex(-1);
+    list_.KeyDown(key);
+  }
+  if (moving || key == kReturn || key == kTakeFocusItem) {
+    list_.KeyDown(kTakeFocusItem);
+    SelfScope self(fromSelf_);
+    if (list_.ItemIndex() >= 0) {
+      view_.SetEditText(EditTextFor(list_.ItemIndex()));
+      lastInput_ = view_.EditText();
+    }
+  }
+  if (key == kBack) {
+    SelfScope self(fromSelf_);
+    const std::string text = view_.EditText();
+    const int caret = std::clamp(view_.SelStart(), 0, Length(text));
+    const std::string cut = text.substr(0, static_cast<size_t>(caret));
+    view_.SetEditText(checkBoxes_ ? EditTextFor(-1) : cut);
+    lastInput_ = cut;
+    view_.SetSelection(caret, caret);
+  }
+  if (key == kF4 && style_ == TKXComboStyle::kxcsDropDown) SetDropDownOpen(!dropDownOpen_);
+  if (key == kSpace && checkBoxes_ && list_.ItemIndex() >= 0) list_.ToggleCheck(list_.ItemIndex());
+  if (style_ == TKXComboStyle::kxcsDropDown && checkBoxes_) {
+    if (key == kReturn) FinishChecking(true, true);
+    if (key == kEscape) FinishChecking(false, true);
+  }
+  keyIsDown_ = true;
+}
+
+bool TKXComboBox::EditKeyPress(char c) {
+  if (c == '\t' || c == '\r') return false;
+  if (checkBoxes_ && c == ' ') return false;
+  if (OnKeyPress) OnKeyPress(c);
+  return true;
+}
+
+void TKXComboBox::EditKeyUp(int key) {
+  keyIsDown_ = false;
+  if (key == keys::kTab || key == keys::kReturn || key == keys::kEscape)
+    view_.PassKeyToParent(key, false);
+  if (OnKeyUp) OnKeyUp(key);
+  ArmPauseTimer();
+}
+
+void TKXComboBox::Enter() {
+  if (OnEnter) OnEnter();
+}
+
+void TKXComboBox::Exit() {
+  SetDropDownOpen(false);
+  if (timer_->Enabled()) {
+    StopPauseTimer();
+    if (list_.LongList() && changePending_) MatchTypedText();
+  }
+  if (OnExit) OnExit();
+}
+
+void TKXComboBox::FinishChecking(bool ok, bool close) {
+  view_.PressPanelButton(ok);
+  if (!ok) list_.SetCheckMarkDigits(savedChecks_);
+  if (close) {
+    list_.clickedInList = false;
+    SetDropDownOpen(false);
+  }
+  RefreshCheckedText();
+}
+
+void TKXComboBox::RefreshCheckedText() {
+  ShowFromSelf(EditTextFor(-1));
+}
+
+void TKXComboBox::ListClick() {
+  const int selected = list_.ItemIndex();
+  if (selected >= 0) {
+    SelfScope self(fromSelf_);
+    list_.SetFocusIndex(selected);
+    view_.SetEditText(EditTextFor(selected));
+    lastInput_ = view_.EditText();
+    if (!checkBoxes_) view_.PostSelectAll();
+    view_.FocusEdit();
+  }
+  if (OnClick) OnClick();
+  if (!checkBoxes_ && OnChange) OnChange();
+}
+
+void TKXComboBox::ListCheckClicked() {
+  RefreshCheckedText();
+  if (style_ == TKXComboStyle::kxcsSimple && OnChange) OnChange();
+}
+
+ComboLayout TKXComboBox::ArrangeParts(int width, int height, int fontTextHeight) {
+  SetDropDownOpen(false);
+  ComboLayout l;
+  l.editHeight = fontTextHeight + 8;
+  l.height = std::max(height, l.editHeight);
+  if (style_ == TKXComboStyle::kxcsSimple) {
+    l.listTop = l.editHeight;
+    l.listHeight = l.height - l.editHeight;
+    l.editRectRight = width - 5;
+  } else {
+    l.height = l.editHeight;
+    l.buttonLeft = width - 18;
+    l.buttonHeight = l.editHeight - 5;
+    l.editRectRight = width - (l.buttonWidth + 5);
+  }
+  l.editRectBottom = l.height + 1;
+  return l;
+}
+
+}  // namespace listctrls

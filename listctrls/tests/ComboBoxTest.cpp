@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include "listctrls/ComboBox.h"
+#include "listctrls/Keys.h"
+#include "listctrls/fake/FakeComboView.h"
+#include "listctrls/fake/FakeNativeList.h"
+#include "listctrls/fake/NameSource.h"
+#include "platform/fake/FakeTimer.h"
+
+using namespace listctrls;
+using listctrls::fake::FakeComboView;
+using listctrls::fake::FakeNativeList;
+using listctrls::fake::NameSource;
+
+namespace {
+
+class ComboBoxTest : public ::testing::Test {
+ protected:
+  ComboBoxTest() {
+    view.combo = &combo;
+    combo.OnChange = [this] { ++changes; };
+    combo.List().SetPieces("2");
+  }
+  void Short() {
+    combo.List().Add("1^ALPHA");
+    combo.List().Add("2^BETA");
+  }
+  void Long(int names) {
+    source = std::make_unique<NameSource>(NameSource::Generated(names));
+    combo.SetLongList(true);
+    combo.List().Loaded();
+    combo.OnNeedData = [this](TKXComboBox& sender, const std::string& start, int direction, int) {
+      starts.push_back(start);
+      sender.SupplyPage(source->Page(start, direction));
+    };
+  }
+
+  FakeNativeList native;
+  FakeComboView view;
+  platform::fake::FakeTimerFactory timers;
+  TKXListBox listModel{native};
+  TKXComboBox combo{listModel, view, timers};
+  std::unique_ptr<NameSource> source;
+  std::vector<std::string> starts;
+  int changes = 0;
+};
+
+}  // namespace
+
+TEST_F(ComboBoxTest, TypingCompletesWithTheRestSelected) {
+  Short();
+  view.Type('b');
+  EXPECT_EQ(view.text, "BETA");
+  EXPECT_EQ(view.SelectedText(), "ETA");
+  EXPECT_EQ(view.caret, 1);
+  EXPECT_EQ(combo.ItemIndex(), 1);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(combo.LastInput(), "b");
+}
+
+TEST_F(ComboBoxTest, UnmatchedTextStaysUnlessOnlyListItemsAreAllowed) {
+  Short();
+  view.Type('x');
+  EXPECT_EQ(view.text, "x");
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  EXPECT_EQ(changes, 1);
+
+  view.text.clear();
+  view.anchor = view.caret = 0;
+  combo.SetListItemsOnly(true);
+  view.Type('b');
+  view.Type('x');  // replaces the completion, matches nothing: refused
+  EXPECT_EQ(view.text, "BETA");
+  EXPECT_EQ(view.SelectedText(), "ETA");
+  EXPECT_EQ(changes, 2);  // the refusal is no change
+}
+
+TEST_F(ComboBoxTest, BackspaceDropsTheCompletionAndTheLastCharacter) {
+  Short();
+  view.Type('b');
+  view.Type('e');
+  ASSERT_EQ(view.text, "BETA");
+  ASSERT_EQ(view.SelectedText(), "TA");
+  view.Backspace();
+  EXPECT_EQ(view.text, "BETA");
+  EXPECT_EQ(view.SelectedText(), "ETA");
+  EXPECT_EQ(combo.LastSearched(), "B");
+}
+
+TEST_F(ComboBoxTest, TheSameTypedTextIsNotSearchedTwice) {
+  Short();
+  view.Type('B');
+  combo.MatchTypedText();  // caret still after "B": nothing new to search
+  EXPECT_EQ(combo.LastSearched(), "B");
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ComboBoxTest, ItemIndexAndSelectEntryShowTheItemOrNothing) {
+  Short();
+  combo.List().Add("3^GAMMA");
+  combo.SetItemIndex(5);
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  EXPECT_EQ(view.text, "");
+  combo.SetItemIndex(2);
+  EXPECT_EQ(view.text, "GAMMA");
+  EXPECT_TRUE(view.selectAllPosted);
+  EXPECT_EQ(combo.SelectEntry(2), 1);
+  EXPECT_EQ(view.text, "BETA");
+  EXPECT_EQ(combo.SelectEntry(42), -1);
+  EXPECT_EQ(view.text, "");
+  EXPECT_EQ(combo.EntryNumberAt(2), 3);
+  EXPECT_EQ(combo.EditTextFor(7), "");
+}
+
+TEST_F(ComboBoxTest, LongListSearchesOncePerPause) {
+  Long(5000);
+  for (char c : std::string("smi")) {
+    view.TypeAndRelease(c);
+    timers.Advance(200);
+  }
+  EXPECT_TRUE(starts.empty());
+  timers.Advance(299);  // 499 ms after the last release
+  EXPECT_TRUE(starts.empty());
+  timers.Advance(1);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0], "SMH~");
+  EXPECT_EQ(view.text.substr(0, 5), "SMITH");
+  EXPECT_EQ(view.SelectedText(), view.text.substr(3));
+  EXPECT_FALSE(combo.PauseTimerRunning());
+}
+
+TEST_F(ComboBoxTest, ReturnBeforeThePauseSearchesAtOnce) {
+  Long(5000);
+  view.TypeAndRelease('t');
+  view.Type('a');  // key still down
+  combo.EditKeyDown(keys::kReturn);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0], "T@~");
+  EXPECT_EQ(view.text.substr(0, 6), "TAYLOR");
+  EXPECT_EQ(view.passed, (std::vector<int>{keys::kReturn}));  // on to the form
+}
+
+TEST_F(ComboBoxTest, PastedTextInALongListSearchesAtOnce) {
+  Long(5000);
+  view.SetEditText("walker");  // no key held
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(view.text.substr(0, 7), "WALKER,");
+}
+
+TEST_F(ComboBoxTest, DropPanelOpensWithTheRightRowsAndClosesByF4) {
+  combo.SetStyle(TKXComboStyle::kxcsDropDown);
+  combo.EditKeyDown(keys::kF4);
+  EXPECT_TRUE(view.panelShown);
+  EXPECT_EQ(view.listHeight, 5);  // an empty short list
+  EXPECT_TRUE(view.captured);
+  combo.EditKeyDown(keys::kF4);
+  EXPECT_FALSE(view.panelShown);
+
+  Short();
+  combo.DropButtonDown();
+  EXPECT_EQ(view.listHeight, 2 * 16 + 5);
+  EXPECT_FALSE(view.captured);                  // the button holds the mouse until it is released
+  combo.List().HostedLeftButtonDown(500, 500);  // a press outside the list
+  combo.List().HostedLeftButtonUp();
+  EXPECT_FALSE(combo.DropDownOpen());
+
+  combo.SetLongList(true);
+  combo.SetDropDownCount(0);  // ignored
+  combo.SetDropDownCount(2);
+  combo.SetDropDownOpen(true);
+  EXPECT_EQ(view.listHeight, 3 * 16 + 5);
+  combo.Exit();
+  EXPECT_FALSE(view.panelShown);
+}
+
+TEST_F(ComboBoxTest, ArrowKeysOpenThePanelAndTakeTheFocusItem) {
+  combo.SetStyle(TKXComboStyle::kxcsDropDown);
+  Short();
+  combo.EditKeyDown(keys::kDown);
+  EXPECT_TRUE(combo.DropDownOpen());
+  EXPECT_EQ(combo.ItemIndex(), 0);
+  EXPECT_EQ(view.text, "ALPHA");
+  combo.EditKeyDown(keys::kDown);
+  EXPECT_EQ(view.text, "BETA");
+  EXPECT_EQ(combo.LastInput(), "BETA");
+}
+
+TEST_F(ComboBoxTest, AClickOnAHostedItemSelectsAndClosesOnRelease) {
+  combo.SetStyle(TKXComboStyle::kxcsDropDown);
+  Short();
+  int clicks = 0;
+  combo.OnClick = [&] { ++clicks; };
+  combo.SetDropDownOpen(true);
+  combo.List().HostedLeftButtonDown(20, 18);
+  EXPECT_EQ(view.text, "BETA");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(combo.DropDownOpen());
+  combo.List().HostedLeftButtonUp();
+  EXPECT_FALSE(combo.DropDownOpen());
+}
+
+TEST_F(ComboBoxTest, CheckBoxModeShowsCheckedItemsAndCancelRestores) {
+  combo.SetStyle(TKXComboStyle::kxcsDropDown);
+  Short();
+  combo.List().Add("3^GAMMA");
+  combo.SetCheckBoxes(true);
+  EXPECT_TRUE(combo.ListItemsOnly());
+  EXPECT_TRUE(view.checkBoxMode);
+  combo.SetDropDownOpen(true);
+  EXPECT_EQ(view.panelHeight, view.listHeight + 21);
+  combo.List().ToggleCheck(0);
+  combo.List().ToggleCheck(1);
+  EXPECT_EQ(view.text, "ALPHA, BETA");
+  changes = 0;
+  combo.List().HostedLeftButtonDown(100, native.ClientHeight() + 5);  // Cancel (right half)
+  combo.List().HostedLeftButtonUp();
+  EXPECT_FALSE(combo.DropDownOpen());
+  EXPECT_EQ(view.pressed, 2);
+  EXPECT_EQ(combo.List().CheckMarkDigits(), "000");
+  EXPECT_EQ(view.text, "");
+  EXPECT_EQ(changes, 0);
+
+  combo.SetDropDownOpen(true);
+  combo.List().SetItemIndex(2);
+  combo.EditKeyDown(keys::kSpace);
+  combo.EditKeyDown(keys::kReturn);  // OK and close
+  EXPECT_FALSE(combo.DropDownOpen());
+  EXPECT_EQ(view.text, "GAMMA");
+  EXPECT_EQ(changes, 1);
+
+  std::string counted;
+  combo.SetOnCheckedText([&](int n, std::string& text) { text = std::to_string(n) + " chosen"; });
+  EXPECT_EQ(view.text, "1 chosen");
+  combo.SetListItemsOnly(false);
+  EXPECT_FALSE(combo.CheckBoxes());
+}
+
+TEST_F(ComboBoxTest, CheckBoxModeInSimpleStyleChangesOnEveryCheck) {
+  Short();
+  combo.SetCheckBoxes(true);
+  combo.List().ToggleCheck(1);
+  EXPECT_EQ(view.text, "BETA");
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(combo.EditKeyPress(' '));
+}
+
+TEST_F(ComboBoxTest, KeysForTheFormAndThePauseEvent) {
+  int pauses = 0;
+  combo.OnKeyPause = [&] { ++pauses; };
+  EXPECT_FALSE(combo.EditKeyPress('\r'));
+  EXPECT_FALSE(combo.EditKeyPress('\t'));
+  EXPECT_TRUE(combo.EditKeyPress('a'));
+  combo.EditKeyDown(keys::kEscape);
+  combo.EditKeyUp(keys::kEscape);
+  EXPECT_EQ(view.passed, (std::vector<int>{keys::kEscape, -keys::kEscape}));
+  timers.Advance(500);
+  EXPECT_EQ(pauses, 1);
+}
+
+TEST_F(ComboBoxTest, LayoutFollowsTheFontAndStyle) {
+  ComboLayout l = combo.ArrangeParts(121, 97, 13);
+  EXPECT_EQ(l.editHeight, 21);
+  EXPECT_EQ(l.listTop, 21);
+  EXPECT_EQ(l.listHeight, 76);
+  combo.SetStyle(TKXComboStyle::kxcsDropDown);
+  l = combo.ArrangeParts(121, 97, 13);
+  EXPECT_EQ(l.height, 21);
+  EXPECT_EQ(l.buttonLeft, 103);
+  EXPECT_EQ(l.buttonHeight, 16);
+  EXPECT_EQ(l.editRectRight, 121 - 18);
+}
+
+TEST_F(ComboBoxTest, PressesRightOfTheItemsGoToTheScrollBar) {
+  combo.SetStyle(TKXComboStyle::kxcsDropDown);
+  Short();
+  combo.SetDropDownOpen(true);
+  const int right = native.ClientWidth();
+  EXPECT_EQ(combo.List().HostedLeftButtonDown(right + 3, 10), THostedPress::ToNativeScrollBar);
+  EXPECT_EQ(combo.List().HostedLeftButtonDown(native.Width() - 1, 10), THostedPress::None);
+  combo.SetLongList(true);
+  combo.List().SetScrollBarWidth(17);
+  EXPECT_EQ(combo.List().HostedLeftButtonDown(right - 5, 10), THostedPress::ToScrollBar);
+  EXPECT_EQ(combo.ItemIndex(), -1);  // no item taken
+}

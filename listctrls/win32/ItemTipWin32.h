@@ -1,0 +1,54 @@
+#pragma once
+// The one item tip of the application, shared by every list box: a disabled top-most pop-up
+// that lies over an item and shows its whole text. A keyboard hook on the user-interface
+// thread hides it on every key press. Also the list controls' shared helpers: font measures,
+// the check-box picture cache and the platform version flag.
+
+#include <windows.h>
+
+namespace listctrls::win32 {
+
+class TKXListBoxWnd;
+
+class TItemTip {
+ public:
+  // Every list box takes a reference when it is made and gives it back when it goes; the first
+  // creates the tip and its hook, the last frees them.
+  static TItemTip* Acquire();
+  static void Release();
+  static TItemTip* Instance();  // nullptr when no list box exists
+  static bool HookInstalled();
+
+  void ShowFor(TKXListBoxWnd* list, int index, POINT screen, bool captureMouse);
+  void UpdateAndShow(bool captureMouse);
+  void Hide();
+  bool Showing() const { return showing_; }
+  TKXListBoxWnd* List() const { return list_; }
+  int Index() const { return index_; }
+  HWND Handle() const { return window_; }
+  void ListGone(TKXListBoxWnd* list);
+
+ private:
+  TItemTip();
+  ~TItemTip();
+  static LRESULT CALLBACK Procedure(HWND, UINT, WPARAM, LPARAM);
+  static LRESULT CALLBACK KeyHook(int code, WPARAM wParam, LPARAM lParam);
+  void Paint();
+
+  HWND window_ = nullptr;
+  HHOOK hook_ = nullptr;
+  bool showing_ = false;
+  TKXListBoxWnd* list_ = nullptr;
+  int index_ = -1;
+  int x_ = 0, y_ = 0;
+  bool selected_ = false;
+};
+
+int AverageCharWidth(HFONT font);
+int FontTextHeight(HFONT font);
+// Slots: 0 "KXCB_UNCHECKED", 1 "KXCB_CHECKED", 2 "KXCB_GRAYED", 9 "KXLB_FLAT_UNCHECKED",
+// 10 "KXLB_FLAT_CHECKED", 11 "KXLB_FLAT_GRAYED"; loaded from the program's resources.
+HBITMAP CheckBitmap(int slot);
+bool IsWindows4();
+
+}  // namespace listctrls::win32

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "listctrls/fake/NameSource.h"
+#include "listctrls/win32/ItemTipWin32.h"
+#include "listctrls/win32/ListBoxWin32.h"
+#include "listctrls/win32/tests/TestHost.h"
+
+using namespace listctrls;
+using namespace listctrls::win32;
+using namespace listctrls::win32::testing;
+
+namespace {
+
+std::string GetText(HWND list, int i) {
+  const LRESULT n = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+  if (n < 0) return "(error)";
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
+  s.resize(static_cast<size_t>(n));
+  return s;
+}
+
+struct ListBoxWin32Test : ::testing::Test {
+  HWND host = MakeHost("list box test");
+  ~ListBoxWin32Test() override { DestroyWindow(host); }
+};
+
+}  // namespace
+
+TEST_F(ListBoxWin32Test, ItemMessagesAnswerFullTextsAndUserValues) {
+  TKXListBoxWnd list(host, 10, RECT{10, 10, 210, 150}, false);
+  list.Model().SetPieces("2");
+  const HWND h = list.Handle();
+  EXPECT_EQ(SendMessageA(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("1^ALPHA")), 0);
+  EXPECT_EQ(SendMessageA(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("2^BETA")), 1);
+  EXPECT_EQ(SendMessageA(h, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("3^GAMMA")), 0);
+  EXPECT_EQ(GetText(h, 0), "3^GAMMA");
+  EXPECT_EQ(list.Model().ShownTextAt(0), "GAMMA");  // what the control itself holds
+  EXPECT_EQ(SendMessageA(h, LB_GETTEXTLEN, 2, 0), 6);
+  SendMessageA(h, LB_SETITEMDATA, 1, 4711);
+  EXPECT_EQ(SendMessageA(h, LB_GETITEMDATA, 1, 0), 4711);
+  EXPECT_EQ(SendMessageA(h, LB_DELETESTRING, 0, 0), 2);
+  EXPECT_EQ(GetText(h, 0), "1^ALPHA");
+  EXPECT_EQ(SendMessageA(h, LB_GETTEXTLEN, 5, 0), LB_ERR);
+  EXPECT_EQ(list.Model().SelectPrefix("be"), 1);
+  EXPECT_EQ(SendMessageA(h, LB_GETCURSEL, 0, 0), 1);
+  SendMessageA(h, LB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(ListBoxWin32Test, KeysMoveTheOwnFocusItem) {
+  TKXListBoxWnd list(host, 10, RECT{10, 10, 210, 150}, false);
+  for (const char* s : {"A", "B", "C", "D"}) list.Model().Add(s);
+  SendMessageA(list.Handle(), WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(list.Model().FocusIndex(), 3);
+  SendMessageA(list.Handle(), WM_KEYDOWN, VK_HOME, 0);
+  SendMessageA(list.Handle(), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(list.Model().FocusIndex(), 1);
+  EXPECT_EQ(SendMessageA(list.Handle(), LB_GETCURSEL, 0, 0), LB_ERR);  // focus is not selection
+  SendMessageA(list.Handle(), WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(SendMessageA(list.Handle(), LB_GETCURSEL, 0, 0), 1);
+}
+
+TEST_F(ListBoxWin32Test, HiddenSynonymsGetNoHeight) {
+  TKXListBoxWnd list(host, 10, RECT{10, 10, 210, 150}, true);
+  list.Model().SetHideSynonyms(true);
+  list.Model().Add("JONES,ANN");
+  list.Model().Add("JONES <JJ>");
+  EXPECT_GT(SendMessageA(list.Handle(), LB_GETITEMHEIGHT, 0, 0), 0);
+  EXPECT_LE(SendMessageA(list.Handle(), LB_GETITEMHEIGHT, 1, 0), 1);
+  EXPECT_EQ(list.ItemHeightAt(1), 0);
+  EXPECT_NE(list.ScrollBar(), nullptr);
+}
+
+TEST_F(ListBoxWin32Test, CheckBoxPicturesComeFromTheResources) {
+  for (int slot : {0, 1, 2, 9, 10, 11}) {
+    BITMAP bm{};
+    HBITMAP b = CheckBitmap(slot);
+    ASSERT_NE(b, nullptr) << slot;
+    GetObjectA(b, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 13);
+    EXPECT_EQ(bm.bmHeight, 13);
+  }
+  EXPECT_EQ(CheckBitmap(16), nullptr);
+}
+
+TEST_F(ListBoxWin32Test, TheTipShowsAWideItemWholeAndGoesWithTheLastList) {
+  {
+    TKXListBoxWnd list(host, 10, RECT{10, 10, 110, 150}, false);
+    TKXListBoxWnd other(host, 11, RECT{120, 10, 220, 150}, false);
+    EXPECT_TRUE(TItemTip::HookInstalled());
+    const std::string wide = "A NAME MUCH WIDER THAN THE LIST ITSELF, WITH MORE";
+    list.Model().Add("SHORT");
+    list.Model().Add(wide);
+    list.ShowItemTip(1, 0, false);
+    TItemTip* tip = TItemTip::Instance();
+    ASSERT_TRUE(tip->Showing());
+    RECT r;
+    GetWindowRect(tip->Handle(), &r);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, list.Font());
+    SIZE size;
+    GetTextExtentPoint32A(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(r.right - r.left, size.cx + 4);
+    list.ShowItemTip(0, 0, false);
+    GetWindowRect(tip->Handle(), &r);
+    RECT client;
+    GetClientRect(list.Handle(), &client);
+    EXPECT_EQ(r.right - r.left, client.right);
+    // A key press in the thread hides it.
+    keybd_event(VK_SHIFT, 0, 0, 0);
+    keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+    EXPECT_TRUE(WaitFor([&] { return !tip->Showing(); }, 5000));
+  }
+  EXPECT_FALSE(TItemTip::HookInstalled());
+  EXPECT_EQ(TItemTip::Instance(), nullptr);
+}
+
+// Paging inserts, appends and drops many items through the control; the platform's own
+// item messages during ours must not see the full strings.
+TEST_F(ListBoxWin32Test, PagingThroughTheControlKeepsTextsAndRecords) {
+  fake::NameSource src(fake::NameSource::Generated(2000));
+  TKXListBoxWnd list(host, 10, RECT{10, 10, 210, 150}, true);
+  list.Model().SetPieces("2");
+  list.Model().OnNeedData = [&](const std::string& s, int d, int) {
+    list.Model().SupplyPage(src.Page(s, d));
+  };
+  for (int p : {0, 100, 50, 100}) list.Model().LongScroll(TScrollCode::scPosition, p);
+  ASSERT_EQ(list.Count(), 44);
+  EXPECT_EQ(list.Model().ShownTextAt(43), src.Name(src.Size() - 1));
+  EXPECT_EQ(GetText(list.Handle(), 43).substr(GetText(list.Handle(), 43).find('^') + 1),
+            src.Name(src.Size() - 1));
+}

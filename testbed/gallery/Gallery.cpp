@@ -1,0 +1,145 @@
+// The list controls gallery: a short drop-down list, a long list paged from 100 000 names held
+// in memory, and a check-box list. The window title reports what the controls show, so that
+// scripts driving the window with xdotool can read it.
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "listctrls/fake/NameSource.h"
+#include "listctrls/win32/ComboBoxWin32.h"
+#include "listctrls/win32/ItemTipWin32.h"
+#include "ui/Application.h"
+#include "ui/Window.h"
+
+using namespace listctrls;
+using namespace listctrls::win32;
+
+namespace {
+
+constexpr UINT_PTR kStatusTimer = 1;
+
+class TfrmGallery : public ui::Form {
+ public:
+  TfrmGallery() : names_(fake::NameSource::Generated(100000)) {
+    Params p;
+    p.className = "TfrmGallery";
+    p.title = "KX Gallery";
+    p.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    p.x = 20;
+    p.y = 20;
+    p.width = 720;
+    p.height = 420;
+    Create(p);
+    Label("Choose program type:", 16, 16);
+    ComboOptions shortOptions;
+    shortOptions.pieces = "2";
+    shortCombo_ =
+        std::make_unique<TKXComboBoxWnd>(Handle(), 11, RECT{16, 36, 216, 60}, shortOptions);
+    for (const char* line : {"1^ALPHA PROGRAM", "2^BETA PROGRAM", "3^GAMMA PROGRAM",
+                             "4^A PROGRAM WITH A NAME FAR WIDER THAN THIS LIST", "5^DELTA PROGRAM",
+                             "6^EPSILON PROGRAM", "7^ZETA PROGRAM", "8^ETA PROGRAM",
+                             "9^THETA PROGRAM", "10^IOTA PROGRAM"})
+      shortCombo_->Model().List().Add(line);
+
+    Label("PEL ordered by:", 240, 16);
+    ComboOptions longOptions;
+    longOptions.longList = true;
+    longOptions.dropDownCount = 5;
+    longOptions.pieces = "2";
+    longCombo_ =
+        std::make_unique<TKXComboBoxWnd>(Handle(), 12, RECT{240, 36, 470, 60}, longOptions);
+    longCombo_->Model().List().Loaded();
+    longCombo_->Model().OnNeedData = [this](TKXComboBox& sender, const std::string& start,
+                                            int direction, int) {
+      ++requests_;
+      sender.SupplyPage(names_.Page(start, direction));
+    };
+
+    Label("Checked items:", 496, 16);
+    ComboOptions checkOptions;
+    checkOptions.pieces = "2";
+    checkOptions.checkBoxes = true;
+    checkCombo_ =
+        std::make_unique<TKXComboBoxWnd>(Handle(), 13, RECT{496, 36, 696, 60}, checkOptions);
+    for (const char* line : {"1^MORNING", "2^AFTERNOON", "3^EVENING", "4^NIGHT"})
+      checkCombo_->Model().List().Add(line);
+
+    SetTimer(Handle(), kStatusTimer, 100, nullptr);
+  }
+
+  void FocusLong() { SetFocus(longCombo_->Edit()); }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && wParam == kStatusTimer) {
+      ui::Application::Instance().Guard([&] { ReportStatus(); });
+      return 0;
+    }
+    if (message == WM_DESTROY) {
+      KillTimer(Handle(), kStatusTimer);
+      PostQuitMessage(0);
+      return 0;
+    }
+    return Form::HandleMessage(message, wParam, lParam);
+  }
+
+ private:
+  void Label(const char* text, int x, int y) {
+    HWND h = CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE, x, y, 200, 16, Handle(),
+                             nullptr, GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  }
+
+  static std::string Rect(HWND w) {
+    RECT r{};
+    if (w != nullptr) GetWindowRect(w, &r);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%ld,%ld,%ld,%ld", r.left, r.top, r.right, r.bottom);
+    return buf;
+  }
+
+  // "KX Gallery|long=<edit>|top=<top name>|open=<S><L><C>|pos=<thumb>|sb=<rect>|btn=<rect>|..."
+  void ReportStatus() {
+    TKXListBox& l = longCombo_->Model().List();
+    TItemTip* tip = TItemTip::Instance();
+    std::string title =
+        "KX Gallery|long=" + longCombo_->EditText() + "|top=" + l.ShownTextAt(l.TopIndex()) +
+        "|open=" + (shortCombo_->Model().DropDownOpen() ? "1" : "0") +
+        (longCombo_->Model().DropDownOpen() ? "1" : "0") +
+        (checkCombo_->Model().DropDownOpen() ? "1" : "0") +
+        "|pos=" + std::to_string(l.ScrollPositionOfTop()) + "|held=" + std::to_string(l.Count()) +
+        "|requests=" + std::to_string(requests_) +
+        "|sb=" + Rect(longCombo_->ListWnd().ScrollBar()) +
+        "|btn=" + Rect(longCombo_->DropButton()) + "|sbtn=" + Rect(shortCombo_->DropButton()) +
+        "|slist=" + Rect(shortCombo_->ListWnd().Handle()) +
+        "|stop=" + std::to_string(shortCombo_->Model().List().TopIndex()) +
+        "|cbtn=" + Rect(checkCombo_->DropButton()) +
+        "|clist=" + Rect(checkCombo_->ListWnd().Handle()) +
+        "|ih=" + std::to_string(l.ItemHeight()) + "|check=" + checkCombo_->EditText() +
+        "|tip=" + (tip != nullptr && tip->Showing() ? std::to_string(tip->Index()) : "-") + "|";
+    if (title != lastTitle_) {
+      SetText(title);
+      lastTitle_ = title;
+    }
+  }
+
+  fake::NameSource names_;
+  std::unique_ptr<TKXComboBoxWnd> shortCombo_, longCombo_, checkCombo_;
+  std::string lastTitle_;
+  int requests_ = 0;
+};
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  ui::Application& app = ui::Application::Instance();
+  app.SetTitle("KX Gallery");
+  TfrmGallery form;
+  app.SetMainWindow(form.Handle());
+  form.Show();
+  form.FocusLong();
+  app.Run();
+  return 0;
+}
