@@ -16,7 +16,7 @@ int PixelHeight(int points) {
 
 }  // namespace
 
-HFONT CreatePointFont(const FontSpec& font) {
+HFONT CreatePointFont(const PointFont& font) {
   LOGFONTA lf{};
   lf.lfHeight = PixelHeight(font.points);
   lf.lfWeight = FW_NORMAL;
@@ -25,7 +25,7 @@ HFONT CreatePointFont(const FontSpec& font) {
   return CreateFontIndirectA(&lf);
 }
 
-bool ChooseFontDialog(HWND owner, FontSpec& font) {
+bool ChooseFontDialog(HWND owner, PointFont& font) {
   LOGFONTA lf{};
   lf.lfHeight = PixelHeight(font.points);
   lf.lfCharSet = DEFAULT_CHARSET;

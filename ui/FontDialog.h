@@ -7,15 +7,15 @@
 
 namespace ui {
 
-struct FontSpec {
+struct PointFont {
   std::string name;
   int points = 0;
 };
 
 // A new font the caller deletes; null when it cannot be made.
-HFONT CreatePointFont(const FontSpec& font);
+HFONT CreatePointFont(const PointFont& font);
 
 // Shows the font dialog starting at font; true (and font changed) when the user chose one.
-bool ChooseFontDialog(HWND owner, FontSpec& font);
+bool ChooseFontDialog(HWND owner, PointFont& font);
 
 }  // namespace ui

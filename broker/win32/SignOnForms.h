@@ -96,7 +96,7 @@ class TfrmSignonProperties : public ui::Form {
   void Show(const SignOnChoices& choices);
   SignOnSettings& settings_;
   ui::RadioGroup position_, size_, background_;
-  ui::FontSpec font_;
+  ui::PointFont font_;
   ui::DefaultButton default_;
   ui::FocusKeeper focus_;
 };
