@@ -36,6 +36,8 @@ std::optional<CallOptions> ParseCallOptions(const std::vector<std::string>& args
       const auto v = value(a);
       if (!v) return std::nullopt;
       options.context = *v;
+    } else if (a == "--windows") {
+      options.windows = true;
     } else if (a == "--access" || a == "--verify") {
       error = "codes are never taken from the command line";
       return std::nullopt;

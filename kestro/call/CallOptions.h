@@ -23,6 +23,7 @@ struct CallOptions {
   std::string context;
   std::string procedure;
   std::vector<CallParam> params;
+  bool windows = false;  // Windows: sign on through the sign-on windows, not the terminal
 };
 
 // The options, or nothing with a reason in error.
@@ -30,8 +31,9 @@ std::optional<CallOptions> ParseCallOptions(const std::vector<std::string>& args
                                             std::string& error);
 
 inline constexpr const char* kUsage =
-    "usage: kestro-call --server HOST --port N [--context OPTION] PROC [PARAM...]\n"
+    "usage: kestro-call --server HOST --port N [--context OPTION] [--windows] PROC [PARAM...]\n"
     "       a PARAM \"--list SUB=VALUE ... [--]\" sends a list parameter\n"
-    "       access and verify codes are asked for on the terminal or read from standard input\n";
+    "       access and verify codes are asked for on the terminal or read from standard input;\n"
+    "       on Windows --windows asks for them in the sign-on windows instead\n";
 
 }  // namespace kestro::call

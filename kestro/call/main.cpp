@@ -8,10 +8,13 @@
 #include "kestro/call/TerminalViews.h"
 
 #ifdef _WIN32
+#include "broker/win32/Win32BrokerUi.h"
+#include "broker/win32/Win32SignOnViews.h"
 #include "platform/win32/Win32Net.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Timer.h"
+#include "ui/Application.h"
 #else
 #include "platform/fake/FakeRegistry.h"
 #include "platform/fake/FakeTimer.h"
@@ -39,8 +42,19 @@ int main(int argc, char** argv) {
   platform::posix::PosixProcesses processes;
   platform::fake::FakeTimerFactory timers;  // one call: the keep-alive never comes due
 #endif
-  TerminalUi ui(std::cerr);
-  TerminalSignOnViews views(std::cerr);
-  broker::BrokerProcess process(broker::BrokerPorts{net, registry, processes, timers, ui, views});
+  TerminalUi terminalUi(std::cerr);
+  TerminalSignOnViews terminalViews(std::cerr);
+  broker::BrokerUi* ui = &terminalUi;
+  broker::SignOnViews* views = &terminalViews;
+#ifdef _WIN32
+  broker::win32::Win32BrokerUi windowsUi;
+  broker::win32::Win32SignOnViews windowsViews(registry);
+  if (options->windows) {
+    ui::Application::Instance().SetTitle("kestro-call");
+    ui = &windowsUi;
+    views = &windowsViews;
+  }
+#endif
+  broker::BrokerProcess process(broker::BrokerPorts{net, registry, processes, timers, *ui, *views});
   return RunCall(*options, process, std::cout, std::cerr);
 }

@@ -27,6 +27,11 @@ TEST(ParseCallOptions, LiteralsAndListsInTheirPlaces) {
             (std::vector<std::pair<std::string, std::string>>{{"\"FILE\"", "604"}, {"X", ""}}));
   EXPECT_FALSE(o->params[2].list);
   EXPECT_EQ(o->params[2].value, "tail=1");
+  EXPECT_FALSE(o->windows);
+  const auto w = Parse({"--server", "h", "--port", "1", "--windows", "P"});
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->windows);
+  EXPECT_EQ(w->procedure, "P");
 }
 
 TEST(ParseCallOptions, RefusesWhatItCannotUse) {

@@ -1,0 +1,120 @@
+#include "broker/SignOnSettings.h"
+
+#include <optional>
+
+#include "base/Strings.h"
+#include "broker/Helpers.h"
+
+namespace broker {
+namespace {
+
+using platform::RootKey;
+
+std::optional<int> PieceAsInt(const std::string& value, int index) {
+  int32_t number = 0;
+  if (!base::TryStrToInt(Piece(value, kPieceDelimiter, index), number)) return std::nullopt;
+  return number;
+}
+
+// The choice in piece 1, or the default's when that is not a number.
+int Choice(const std::string& value) {
+  return PieceAsInt(value, 1).value_or(0);
+}
+
+}  // namespace
+
+Bounds Centred(int width, int height, int screenWidth, int screenHeight) {
+  return Bounds{(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
+}
+
+SignOnSettings::SignOnSettings(platform::Registry& registry, std::string signonKey,
+                               std::string brokerKey)
+    : registry_(registry), key_(std::move(signonKey)), brokerKey_(std::move(brokerKey)) {}
+
+SignOnChoices SignOnSettings::Load() {
+  pos_ = RegReadStrDefault(registry_, RootKey::LocalMachine, key_, "SignonPos", "0");
+  siz_ = RegReadStrDefault(registry_, RootKey::LocalMachine, key_, "SignonSiz", "0");
+  const std::string back =
+      RegReadStrDefault(registry_, RootKey::LocalMachine, key_, "IntroBackClr", "0");
+  font_ = RegReadStrDefault(registry_, RootKey::LocalMachine, key_, "IntroTextFont", "System^14");
+  SignOnChoices choices;
+  choices.position = Choice(pos_);
+  choices.size = Choice(siz_);
+  choices.background = base::StrToInt(back);
+  choices.font.name = Piece(font_, kPieceDelimiter, 1);
+  choices.font.size = base::StrToInt(Piece(font_, kPieceDelimiter, 2));
+  return choices;
+}
+
+Bounds SignOnSettings::InitialBounds(int screenWidth, int screenHeight) const {
+  int width = kNormalWidth;
+  int height = kNormalHeight;
+  if (Choice(siz_) != kSizeNormal) {
+    const auto w = PieceAsInt(siz_, 2);
+    const auto h = PieceAsInt(siz_, 3);
+    if (w && h) {
+      width = *w;
+      height = *h;
+    }
+  }
+  Bounds bounds = Centred(width, height, screenWidth, screenHeight);
+  if (Choice(pos_) != kPositionCenter) {
+    const auto top = PieceAsInt(pos_, 2);
+    const auto left = PieceAsInt(pos_, 3);
+    if (top && left) {
+      bounds.top = *top;
+      bounds.left = *left;
+    }
+  }
+  return bounds;
+}
+
+void SignOnSettings::WindowClosing(const Bounds& window) {
+  if (Piece(siz_, kPieceDelimiter, 1) == "2") {
+    siz_ = "2^" + std::to_string(window.width) + "^" + std::to_string(window.height);
+    Write("SignonSiz", siz_);
+  }
+  if (Piece(pos_, kPieceDelimiter, 1) == "2") {
+    pos_ = "2^" + std::to_string(window.top) + "^" + std::to_string(window.left);
+    Write("SignonPos", pos_);
+  }
+}
+
+void SignOnSettings::Store(const SignOnChoices& choices, const Bounds& window) {
+  pos_ = choices.position == kPositionCurrent
+             ? "1^" + std::to_string(window.top) + "^" + std::to_string(window.left)
+             : std::to_string(choices.position);
+  Write("SignonPos", pos_);
+  siz_ = choices.size == kSizeCurrent
+             ? "1^" + std::to_string(window.width) + "^" + std::to_string(window.height)
+             : std::to_string(choices.size);
+  Write("SignonSiz", siz_);
+  Write("IntroBackClr", std::to_string(choices.background));
+  font_ = choices.font.name + "^" + std::to_string(choices.font.size);
+  Write("IntroTextFont", font_);
+}
+
+Bounds SignOnSettings::Apply(const SignOnChoices& choices, const Bounds& window, int screenWidth,
+                             int screenHeight) {
+  Bounds bounds = window;
+  if (choices.size == kSizeNormal) {
+    bounds.width = kNormalWidth;
+    bounds.height = kNormalHeight;
+  }
+  if (choices.position == kPositionCenter) {
+    const Bounds centred = Centred(bounds.width, bounds.height, screenWidth, screenHeight);
+    bounds.left = centred.left;
+    bounds.top = centred.top;
+  }
+  return bounds;
+}
+
+std::string SignOnSettings::HelpFile() const {
+  return RegReadStr(registry_, RootKey::LocalMachine, brokerKey_, "BrokerDr") + "\\tessiq.hlp";
+}
+
+void SignOnSettings::Write(const std::string& name, const std::string& value) {
+  RegWriteStr(registry_, RootKey::LocalMachine, key_, name, value);
+}
+
+}  // namespace broker
