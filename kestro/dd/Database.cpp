@@ -86,10 +86,11 @@ CREATE TABLE IF NOT EXISTS dd_field(file TEXT NOT NULL, number TEXT NOT NULL, se
   required INTEGER, unanswered INTEGER, zero_piece INTEGER, help TEXT,
   PRIMARY KEY(file, number));
 CREATE TABLE IF NOT EXISTS dd_entry(file TEXT NOT NULL, ien INTEGER NOT NULL,
-                                    PRIMARY KEY(file, ien));
+                                    PRIMARY KEY(file, ien)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS dd_value(file TEXT NOT NULL, ien INTEGER NOT NULL, field TEXT NOT NULL,
-                                    value TEXT NOT NULL, PRIMARY KEY(file, ien, field));
-CREATE INDEX IF NOT EXISTS dd_value_by_text ON dd_value(file, field, value, ien);
+                                    value TEXT NOT NULL, PRIMARY KEY(file, ien, field))
+                                    WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS dd_value_by_field ON dd_value(field, file, value, ien);
 )";
 
 std::string JoinHelp(const std::vector<std::string>& lines) {
@@ -342,11 +343,11 @@ void Database::WalkByValue(const std::string& file, const std::string& field,
   const char* sql =
       backwards
           ? (hasFrom ? "SELECT ien, value FROM dd_value WHERE file = ?1 AND field = ?2 AND "
-                       "(value < ?3 OR (value = ?3 AND ien < ?4)) ORDER BY value DESC, ien DESC"
+                       "value <= ?3 AND (value < ?3 OR ien < ?4) ORDER BY value DESC, ien DESC"
                      : "SELECT ien, value FROM dd_value WHERE file = ?1 AND field = ?2 "
                        "ORDER BY value DESC, ien DESC")
           : "SELECT ien, value FROM dd_value WHERE file = ?1 AND field = ?2 AND "
-            "(value > ?3 OR (value = ?3 AND ien > ?4)) ORDER BY value, ien";
+            "value >= ?3 AND (value > ?3 OR ien > ?4) ORDER BY value, ien";
   Statement s = Prepare(sql);
   s.Text(1, file).Text(2, field);
   if (!backwards || hasFrom) {
