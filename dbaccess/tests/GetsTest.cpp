@@ -54,10 +54,8 @@ TEST(TQDGets, FlagsFollowTheSetUnlessAControlIsBound) {
     gets.SetIENS("1");
     gets.GetsFlags = c.flags;
     if (c.bound) gets.RegisterControl(&control, ".01");
-    std::string flags = "-";
-    for (const auto& [sub, value] : gets.BuildCall().params[0].list)
-      if (sub == "\"FLAGS\"") flags = value;
-    EXPECT_EQ(flags, c.sent);
+    const RpcCall call = gets.BuildCall();
+    EXPECT_EQ(testing::Sent(call.params[0].list, "\"FLAGS\""), c.sent);
   }
   TQDGets help;
   help.FileNumber = "2";
