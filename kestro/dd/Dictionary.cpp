@@ -143,9 +143,16 @@ bool CheckText(const FieldDef& field, const std::string& text, std::string& reas
   return true;
 }
 
+// An entry number in its one stored form ("007" is entry 7, stored as "7"), or empty.
+std::string CanonicalIen(const std::string& text) {
+  if (!AllDigits(text) || text.size() > 12) return {};
+  const long long n = std::strtoll(text.c_str(), nullptr, 10);
+  return n > 0 ? std::to_string(n) : std::string();
+}
+
 bool CheckPointer(const FieldDef& field, const std::string& ien, const PointerLookup& lookup,
                   std::string& reason) {
-  if (!AllDigits(ien) || ien.size() > 12 || !lookup.exists(field.pointsTo, ien)) {
+  if (ien.empty() || CanonicalIen(ien) != ien || !lookup.exists(field.pointsTo, ien)) {
     reason = "There is no entry " + ien + " in file " + field.pointsTo + ".";
     return false;
   }
@@ -366,7 +373,11 @@ std::optional<Converted> ToInternal(const FieldDef& field, const std::string& va
     case FieldType::Pointer: {
       std::string ien;
       if (value[0] == '`') {
-        ien = value.substr(1);
+        ien = CanonicalIen(value.substr(1));
+        if (ien.empty()) {
+          reason = "'" + value + "' names no entry number.";
+          return std::nullopt;
+        }
       } else {
         const std::vector<std::string> found = lookup.byName(field.pointsTo, Upper(value));
         if (found.size() != 1) {

@@ -221,9 +221,16 @@ std::vector<Found> Collect(Database& db, const FileDef& file, const Walk& walk, 
     std::string from = walk.from;
     int64_t fromIen = walk.fromIen;
     bool hasFrom = walk.hasFrom;
-    // Start at the prefix when it lies ahead of the starting point.
+    // Start at the prefix when it lies ahead of the starting point; walking backwards, just
+    // past the last key that can begin with it.
     if (!walk.part.empty() && !walk.backwards && (!hasFrom || from < walk.part)) {
       from = walk.part;
+      fromIen = 0;
+      hasFrom = true;
+    }
+    const std::string end = walk.part + "\xff";
+    if (!walk.part.empty() && walk.backwards && (!hasFrom || from > end)) {
+      from = end;
       fromIen = 0;
       hasFrom = true;
     }
@@ -232,13 +239,11 @@ std::vector<Found> Collect(Database& db, const FileDef& file, const Walk& walk, 
   return found;
 }
 
-std::string FieldValue(Database& db, const FieldDef& field,
-                       const std::map<std::string, std::string>& values, bool internal,
-                       const PointerLookup& lookup) {
+std::string FieldValue(const FieldDef& field, const std::map<std::string, std::string>& values,
+                       bool internal, const PointerLookup& lookup) {
   const auto it = values.find(field.number);
   if (it == values.end()) return {};
   return internal ? it->second : ToExternal(field, it->second, lookup);
-  (void)db;
 }
 
 std::string FieldList(const std::vector<const FieldDef*>& fields) {
@@ -267,7 +272,7 @@ void AppendUnpacked(Database& db, const FileDef& file, const std::vector<Found>&
     for (const Found& f : found) {
       const auto values = db.Values(file.number, f.ien);
       for (const FieldDef* field : fields)
-        lines.push_back(FieldValue(db, *field, values, internal, lookup));
+        lines.push_back(FieldValue(*field, values, internal, lookup));
     }
     lines.push_back("END_IDVALUES");
   }
@@ -353,7 +358,7 @@ DdReply Lister(Database& db, const DdRequest& request, const DdCaller&) {
       std::string line = std::to_string(f.ien);
       const auto values = db.Values(file->number, f.ien);
       for (const FieldDef* field : fields)
-        line += "^" + FieldValue(db, *field, values, internal, lookup);
+        line += "^" + FieldValue(*field, values, internal, lookup);
       reply.lines.push_back(std::move(line));
     }
     reply.lines.push_back("[END_mqDATA]");

@@ -86,7 +86,7 @@ std::optional<Screen> Screen::Parse(const std::string& text, std::string& reason
     Condition c;
     std::string piece;
     if (!in.Take("$P(^(0),U,") || !in.Number(piece, false) || !in.Take(")")) return std::nullopt;
-    if (piece.find('.') != std::string::npos) return std::nullopt;
+    if (piece.find('.') != std::string::npos || piece.size() > 3) return std::nullopt;
     c.piece = std::stoi(piece);
     if (c.piece < 1 || c.piece > 999) return std::nullopt;
     c.negated = in.Take("'");

@@ -65,8 +65,8 @@ TEST(Screen, KeepsOnlyEntriesWhosePieceMatches) {
 TEST(Screen, RefusesWhatItDoesNotUnderstand) {
   for (const char* text :
        {"", "I 1", "$P(^(0),U,3)'=0", "I $P(^(0),U,3)'=0 K ^X", "I $P(^(1),U,3)=0",
-        "I $P(^(0),U,0)=1", "I $P(^(0),U,3)>0", "I $P(^(0),U,3)=\"open", "I $P(^(0),U,3)=0&",
-        "I $P(^(0),U,3)=0;DROP TABLE dd_value"}) {
+        "I $P(^(0),U,0)=1", "I $P(^(0),U,33333333333)'=0", "I $P(^(0),U,3)>0",
+        "I $P(^(0),U,3)=\"open", "I $P(^(0),U,3)=0&", "I $P(^(0),U,3)=0;DROP TABLE dd_value"}) {
     std::string reason;
     EXPECT_FALSE(Screen::Parse(text, reason)) << text;
     EXPECT_FALSE(reason.empty());
@@ -137,6 +137,8 @@ TEST(IsValidInternal, ChecksStoredFormsAndTheUnansweredMarker) {
       {"106", "7.5", true},
       {"106", "7.50", false},
       {"107", "A^B", false},
+      {".02", "01", false},  // an entry number has one stored form
+
   };
   for (const auto& c : cases) {
     std::string reason;

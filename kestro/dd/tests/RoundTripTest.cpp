@@ -105,6 +105,11 @@ TEST_F(RoundTrip, ListerTakesAPrefixAndReportsAScreenItCannotRead) {
   lister.GetList();
   ASSERT_EQ(lister.RecordList().Count(), 2);
   EXPECT_EQ(lister.GetRecord("1")->IndexValues[0], "KESTRO,CLINICIAN");
+  lister.ListerFlags.Include(lfBackwards);
+  lister.GetList();
+  ASSERT_EQ(lister.RecordList().Count(), 2);
+  EXPECT_EQ(lister.RecordList()[0], "2");
+  lister.ListerFlags.Exclude(lfBackwards);
 
   lister.PartList.Clear();
   lister.Screen = "I $$DELETE^EVERYTHING";
@@ -178,6 +183,8 @@ TEST_F(RoundTrip, ValidatorAcceptsAndRefusesByTheFieldsType) {
       {".02", "`1", true, "1", "JOHNSON,MARY ANN"},
       {".02", "JOHNSON,MARY ANN", true, "1", "JOHNSON,MARY ANN"},
       {".02", "`999", false, "^", ""},
+      {".02", "`01", true, "1", "JOHNSON,MARY ANN"},
+      {".02", "`0", false, "^", ""},
       {".02", "`", false, "^", ""},
       {".02", "", false, "^", ""},  // essential
       {".09", "`2", true, "2", "KESTRO,NEWCODE"},
