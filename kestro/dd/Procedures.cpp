@@ -90,6 +90,12 @@ std::vector<std::string> SplitFields(const std::string& text) {
 
 // ---- error sections -----------------------------------------------------------------------
 
+std::string Clean(std::string text, bool piece) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127 || (piece && c == '^')) c = ' ';
+  return text;
+}
+
 enum ErrorCode {
   kBadParameter = 202,
   kNoScreen = 110,
@@ -117,14 +123,17 @@ class Errors {
                        std::move(parameters), std::move(text)});
   }
   bool Empty() const { return errors_.empty(); }
+  // Client text echoed in a message must not break the section: a line break would add a
+  // line the counts do not know of, a caret in a header would move its pieces.
   void AppendTo(std::vector<std::string>& lines) const {
     if (errors_.empty()) return;
     lines.push_back("[BEGIN_mqERRORS]");
     for (const DdError& e : errors_) {
-      lines.push_back(std::to_string(e.number) + "^1^" + e.file + "^" + e.iens + "^" + e.field +
-                      "^" + std::to_string(e.parameters.size()));
-      for (const std::string& p : e.parameters) lines.push_back(p);
-      lines.push_back(e.text);
+      lines.push_back(std::to_string(e.number) + "^1^" + Clean(e.file, true) + "^" +
+                      Clean(e.iens, true) + "^" + Clean(e.field, true) + "^" +
+                      std::to_string(e.parameters.size()));
+      for (const std::string& p : e.parameters) lines.push_back(Clean(p, false));
+      lines.push_back(Clean(e.text, false));
     }
     lines.push_back("[END_mqERRORS]");
   }
@@ -584,6 +593,14 @@ DdReply Filer(Database& db, const DdRequest& request, const DdCaller&) {
       }
       std::string joined;
       bool first = true;
+      bool control = false;
+      for (const auto& [n, l] : text->second)
+        for (char c : l) control |= static_cast<unsigned char>(c) < 32 || c == 127;
+      if (control) {
+        errors.Add(kBadValue, "A line of " + line.def->label + " holds a control character.",
+                   line.file, iens, line.field);
+        continue;
+      }
       for (const auto& [n, l] : text->second) {
         joined += (first ? "" : "\n") + l;
         first = false;

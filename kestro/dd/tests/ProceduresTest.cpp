@@ -63,6 +63,33 @@ TEST_F(Procedures, RefusalsCarryTheErrorSectionLayout) {
   EXPECT_EQ(reply.lines[4], "1^PERHAPS");
   EXPECT_EQ(reply.lines[6], "[END_mqERRORS]");
 
+  // Client text echoed in an error keeps the section whole.
+  const DdReply echoed = Call("MQR VALIDATOR", {List({{"\"FILE\"", "604.26"},
+                                                      {"\"IENS\"", "1^2"},
+                                                      {"\"FIELD\"", "2"},
+                                                      {"\"VALUE\"", "A\r\nB"}})});
+  ASSERT_EQ(echoed.lines.size(), 6u);
+  EXPECT_EQ(echoed.lines[3], "601^1^604.26^1 2^2^0");
+  EXPECT_EQ(echoed.lines[5], "[END_mqERRORS]");
+  const DdReply broken = Call("MQR VALIDATOR", {List({{"\"FILE\"", "604.26"},
+                                                      {"\"IENS\"", "1"},
+                                                      {"\"FIELD\"", "2"},
+                                                      {"\"VALUE\"", "A\r\nB"}})});
+  ASSERT_EQ(broken.lines.size(), 7u);
+  EXPECT_EQ(broken.lines[4], "1^A  B");
+  EXPECT_EQ(broken.lines[5].find('\n'), std::string::npos);
+  const DdReply lines = Call(
+      "MQR FILER",
+      {Lit("EDIT"), List({{"1", "604^3^1,^MQRROOT(1)"}, {"1,1", "ONE\r\n[END_mqDATA]"}}), Lit("")});
+  EXPECT_EQ(lines.lines.at(2).substr(0, 4), "601^");  // no such record, and the line refused
+  const DdReply record = Call("JVAPI NEW PEL", {});
+  const DdReply refused = Call(
+      "MQR FILER",
+      {Lit("EDIT"),
+       List({{"1", "604^3^" + record.lines[1] + ",^MQRROOT(1)"}, {"1,1", "ONE\r\n[END_mqDATA]"}}),
+       Lit("")});
+  EXPECT_EQ(refused.lines.at(2).substr(0, 4), "701^");
+
   const DdReply deleted =
       Call("MQR DELETE ENTRY", {List({{"\"FILE\"", "604"}, {"\"IENS\"", "77,"}})});
   EXPECT_EQ(deleted.lines.at(0), "0");
