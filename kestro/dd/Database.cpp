@@ -90,6 +90,7 @@ CREATE TABLE IF NOT EXISTS dd_entry(file TEXT NOT NULL, ien INTEGER NOT NULL,
 CREATE TABLE IF NOT EXISTS dd_value(file TEXT NOT NULL, ien INTEGER NOT NULL, field TEXT NOT NULL,
                                     value TEXT NOT NULL, PRIMARY KEY(file, ien, field))
                                     WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS dd_last(file TEXT PRIMARY KEY, ien INTEGER NOT NULL) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS dd_value_by_field ON dd_value(field, file, value, ien);
 )";
 
@@ -258,12 +259,21 @@ int64_t Database::NewEntry(const std::string& file, int64_t requested) {
   if (ien > 0) {
     if (Exists(file, ien)) return 0;
   } else {
-    Statement s = Prepare("SELECT COALESCE(MAX(ien), 0) + 1 FROM dd_entry WHERE file = ?1");
+    // Numbers are not given twice, also not after the last entry was deleted.
+    Statement s = Prepare(
+        "SELECT MAX(COALESCE((SELECT MAX(ien) FROM dd_entry WHERE file = ?1), 0), "
+        "COALESCE((SELECT ien FROM dd_last WHERE file = ?1), 0)) + 1");
     s.Text(1, file);
     s.Step();
     ien = s.ColumnInt(0);
   }
   Prepare("INSERT INTO dd_entry(file, ien) VALUES(?1, ?2)").Text(1, file).Int(2, ien).Run();
+  Prepare(
+      "INSERT INTO dd_last(file, ien) VALUES(?1, ?2) "
+      "ON CONFLICT(file) DO UPDATE SET ien = MAX(ien, excluded.ien)")
+      .Text(1, file)
+      .Int(2, ien)
+      .Run();
   return ien;
 }
 

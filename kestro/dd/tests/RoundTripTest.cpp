@@ -340,6 +340,7 @@ TEST_F(RoundTrip, DeletesARecordOnceAndKeepsEntriesThatOthersPointTo) {
   EXPECT_TRUE(db.Values("604", std::stoll(record)).empty());
   EXPECT_FALSE(dbaccess::DeleteEntry(&broker, "604", record + ","));
   EXPECT_TRUE(dbaccess::DeleteEntry(&broker, "200", "2,"));  // no longer used
+  EXPECT_EQ(NewRecord(), std::to_string(std::stoll(record) + 1));  // its number stays unused
 }
 
 TEST_F(RoundTrip, FindsByNameAndFindsOne) {
