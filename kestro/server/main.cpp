@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kestro/server/DdProcedures.h"
 #include "kestro/server/Faults.h"
 #include "kestro/server/Procedures.h"
 #include "kestro/server/Seed.h"
@@ -28,7 +29,9 @@ const char* const kUsage =
     "                  [--max-connections N]\n"
     "  --listen         where to listen (default 127.0.0.1:9200; port 0 picks a free one)\n"
     "  --port-file      write the bound port there once listening\n"
-    "  --seed demo      put the demo users into the database (codes from the settings)\n"
+    "  --seed demo      put the demo users into the database (codes from the settings),\n"
+    "                   with patients, 3000 persons and the treatment programs\n"
+    "  --seed large     the same with 100 000 persons, for benchmarks\n"
     "  --settings       settings file (also KESTRO_SIM_SETTINGS); KESTRO_SIM_<KEY> overrides\n"
     "  --faults         control file of fault rules, read again whenever it changes\n"
     "  --fault          one fault rule, e.g. 'ZDS INTRO MSG: delay 500'\n"
@@ -110,14 +113,18 @@ int main(int argc, char** argv) {
       return Fail("pwhash must be 'interactive' or 'minimal'");
     kestro::UserStore users(
         db, cost == "minimal" ? kestro::HashCost::Minimal : kestro::HashCost::Interactive);
+    kestro::dd::Database dd(db);
     if (!seed.empty()) {
       std::string error;
-      if (!kestro::ApplySeed(seed, settings, users, error)) return Fail(error);
+      if (!kestro::ApplySeed(seed == "large" ? "demo" : seed, settings, users, error))
+        return Fail(error);
+      kestro::SeedDdFiles(seed, users, dd);
     }
     kestro::Faults faults;
     for (const std::string& rule : rules) faults.AddRule(rule);
     if (!faultsFile.empty()) faults.SetControlFile(faultsFile);
-    const kestro::ProcedureTable table = kestro::AllProcedures();
+    kestro::ProcedureTable table = kestro::AllProcedures();
+    kestro::RegisterDdProcedures(table, dd);
     kestro::Log log(logOut);
     kestro::Server server(listen, info, users, table, faults, log);
     std::signal(SIGPIPE, SIG_IGN);
