@@ -44,8 +44,8 @@ function(qm_strict target)
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      # g++ 12 warns falsely on "literal" + std::string at -O2 (fixed in 13).
-      target_compile_options(${target} PRIVATE -Wno-restrict)
+      # g++ 12 warns falsely on inlined std::string copies at -O2 (its bug 105329, fixed in 13).
+      target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
     endif()
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -89,9 +89,19 @@ if(QM_TESTS AND NOT TARGET gtest)
   include(GoogleTest)
 endif()
 
+# The test framework's headers cost more to read than most tests: every test target reuses one
+# precompiled copy of them.
+if(QM_TESTS)
+  file(WRITE ${CMAKE_BINARY_DIR}/qm_test_pch.cpp "// precompiled test framework headers\n")
+  add_library(qm_test_pch STATIC ${CMAKE_BINARY_DIR}/qm_test_pch.cpp)
+  qm_strict(qm_test_pch)
+  target_link_libraries(qm_test_pch PUBLIC gmock gtest)
+  target_precompile_headers(qm_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endif()
+
 # qm_test(name LEVEL unit|protocol|adapter [RUN_SERIAL] SOURCES ... [LIBS ...] [RESOURCE_LOCK name])
-#   unit      portable logic with fakes: every tree; natively one ctest entry per test case,
-#             under Wine one entry per executable (a Wine start costs far more than a test)
+#   unit      portable logic with fakes: native trees and win32; natively one ctest entry per
+#             test case, under Wine one entry per executable (a Wine start costs far more)
 #   protocol  against a real kestro-sim on 127.0.0.1: native trees only
 #   adapter   Win32 ports, windows and the hook: Windows trees only, run under Wine
 #   RESOURCE_LOCK keeps tests that share a system-wide object (a named mapping) from overlapping
@@ -118,9 +128,15 @@ function(qm_test name)
   if(ARG_LEVEL STREQUAL "adapter" AND NOT WIN32)
     return()
   endif()
+  if(ARG_LEVEL STREQUAL "unit" AND WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+    # The portable logic runs natively (64-bit, twice) and under Wine in the 32-bit tree, the
+    # one deployed; the 64-bit Windows tree runs only what touches the system.
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   qm_strict(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gmock gtest_main)
+  target_precompile_headers(${name} REUSE_FROM qm_test_pch)
   if(WIN32 AND ARG_LEVEL STREQUAL "unit")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT}

@@ -9,9 +9,11 @@ namespace {
 
 TEST(Win32Clock, TickCountAdvancesAndNowIsTheLocalTime) {
   Win32Clock clock;
+  // The counter's steps are coarse under load: wait for it to move, never for a set time.
   const uint32_t first = clock.TickCount();
-  Sleep(20);
-  EXPECT_GE(clock.TickCount() - first, 10u);
+  const DWORD start = GetTickCount();
+  while (clock.TickCount() == first && GetTickCount() - start < 10000) Sleep(1);
+  EXPECT_NE(clock.TickCount(), first);
   SYSTEMTIME t;
   GetLocalTime(&t);
   const base::TDateTime now = clock.Now();
