@@ -12,12 +12,8 @@
 #include "broker/ParamEncoding.h"
 #include "broker/RPCBroker.h"
 #include "broker/WireFormat.h"
-#include "broker/tests/FakeViews.h"
 #include "broker/tests/LoopbackPeer.h"
-#include "platform/fake/FakeProcesses.h"
-#include "platform/fake/FakeRegistry.h"
-#include "platform/fake/FakeTimer.h"
-#include "platform/posix/PosixNet.h"
+#include "broker/tests/RealNetPorts.h"
 
 namespace {
 
@@ -96,15 +92,9 @@ void BM_RawTcpRequestReply(benchmark::State& state) {
 BENCHMARK(BM_RawTcpRequestReply)->UseRealTime();
 
 void BM_BrokerSmallCall(benchmark::State& state) {
-  platform::posix::PosixNet net;
-  platform::fake::FakeRegistry registry;
-  platform::fake::FakeProcesses processes;
-  platform::fake::FakeTimerFactory timers;
-  broker::testing::FakeUi ui;
-  broker::testing::FakeViews views;
-  broker::BrokerProcess process{broker::BrokerPorts{net, registry, processes, timers, ui, views}};
+  broker::testing::RealNetPorts ports;
   broker::testing::LoopbackPeer peer(Answer);
-  broker::TRPCBroker b(process);
+  broker::TRPCBroker b(ports.process);
   b.SetServer("127.0.0.1");
   b.ListenerPort = peer.Port();
   b.SetConnected(true);

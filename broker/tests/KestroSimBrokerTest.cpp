@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "broker/RPCBroker.h"
-#include "broker/tests/FakeViews.h"
+#include "broker/tests/RealNetPorts.h"
 #include "kestro/testing/ServerProcess.h"
 #include "platform/fake/FakeProcesses.h"
 #include "platform/fake/FakeRegistry.h"
@@ -20,7 +20,7 @@ using kestro::testing::ServerOptions;
 using kestro::testing::ServerProcess;
 using testing::FakeViews;
 
-class KestroSimBrokerTest : public ::testing::Test {
+class KestroSimBrokerTest : public ::testing::Test, protected testing::RealNetPorts {
  protected:
   explicit KestroSimBrokerTest(ServerOptions options = {}) : server(std::move(options)) {}
 
@@ -80,13 +80,6 @@ class KestroSimBrokerTest : public ::testing::Test {
   }
 
   ServerProcess server;
-  platform::posix::PosixNet net;
-  platform::fake::FakeRegistry registry;
-  platform::fake::FakeProcesses processes;
-  platform::fake::FakeTimerFactory timers;
-  testing::FakeUi ui;
-  FakeViews views;
-  BrokerProcess process{BrokerPorts{net, registry, processes, timers, ui, views}};
 };
 
 TEST_F(KestroSimBrokerTest, SignsOnSilentlySelectsContextsAndCalls) {

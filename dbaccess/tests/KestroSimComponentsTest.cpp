@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "broker/RPCBroker.h"
-#include "broker/tests/FakeViews.h"
+#include "broker/tests/RealNetPorts.h"
 #include "dbaccess/BrokerChannel.h"
 #include "dbaccess/Filer.h"
 #include "dbaccess/Finder.h"
@@ -13,15 +13,11 @@
 #include "dbaccess/Validator.h"
 #include "kestro/dd/AnswerFields.h"
 #include "kestro/testing/ServerProcess.h"
-#include "platform/fake/FakeProcesses.h"
-#include "platform/fake/FakeRegistry.h"
-#include "platform/fake/FakeTimer.h"
-#include "platform/posix/PosixNet.h"
 
 namespace dbaccess {
 namespace {
 
-class KestroSimComponentsTest : public ::testing::Test {
+class KestroSimComponentsTest : public ::testing::Test, protected broker::testing::RealNetPorts {
  protected:
   void SetUp() override {
     broker.SetServer(server.Host());
@@ -65,13 +61,6 @@ class KestroSimComponentsTest : public ::testing::Test {
   }
 
   kestro::testing::ServerProcess server;
-  platform::posix::PosixNet net;
-  platform::fake::FakeRegistry registry;
-  platform::fake::FakeProcesses processes;
-  platform::fake::FakeTimerFactory timers;
-  broker::testing::FakeUi ui;
-  broker::testing::FakeViews views;
-  broker::BrokerProcess process{broker::BrokerPorts{net, registry, processes, timers, ui, views}};
   broker::TRPCBroker broker{process, "RPCBroker1"};
   BrokerChannel channel{broker};
 };
