@@ -113,11 +113,15 @@ void TfrmSDMain::DisableSecurity() {
 }
 
 void TfrmSDMain::GetWins() {
+  // Every top-level window, from the top of the z-order: a window that happens to lie above
+  // the lock-down window (activated just after it, or a top-most one) must be closed as well.
   const int count = desktop_.CountTopLevel();
-  WindowId window = view_.MainWindow();
+  const WindowId self = view_.MainWindow();
+  WindowId window = 0;
   for (int i = 0; i < count; ++i) {
-    window = desktop_.NextBelow(window);
+    window = i == 0 ? desktop_.TopWindow() : desktop_.NextBelow(window);
     if (window == 0) break;
+    if (window == self) continue;
     const std::string title = desktop_.Title(window, platform::kMaxTitle);
     if (!desktop_.IsVisible(window) || title.empty()) continue;
     if (IsSparedTitle(title)) continue;

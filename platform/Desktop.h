@@ -28,6 +28,8 @@ class Desktop {
   virtual WindowId FindChild(WindowId parent, const char* className) = 0;
   // How many top-level windows the desktop has, visible or not.
   virtual int CountTopLevel() = 0;
+  // The top-level window at the top of the z-order, 0 when there is none.
+  virtual WindowId TopWindow() = 0;
   // The next window below in the z-order, 0 at the bottom.
   virtual WindowId NextBelow(WindowId window) = 0;
   virtual bool IsVisible(WindowId window) = 0;

@@ -156,7 +156,7 @@ TEST_F(LockDown, MissingShellWindowsAreSkipped) {
   EXPECT_TRUE(form->FHookActive);
 }
 
-TEST_F(LockDown, GetWinsClosesVisibleTitledWindowsBelowItExceptTheSparedOnes) {
+TEST_F(LockDown, GetWinsClosesVisibleTitledWindowsAboveAndBelowItExceptTheSparedOnes) {
   const WindowId above = desktop.AddAtBottom("X", "Notepad");  // moved above the view below
   const WindowId editor = desktop.AddAtBottom("Edit", "Untitled - Notepad");
   const WindowId spared[] = {desktop.AddAtBottom("A", "PELTO4"), desktop.AddAtBottom("B", "PELTO"),
@@ -170,15 +170,16 @@ TEST_F(LockDown, GetWinsClosesVisibleTitledWindowsBelowItExceptTheSparedOnes) {
   const WindowId child = desktop.Add("Static", "child text", true, withChild);
   const WindowId last = desktop.AddAtBottom("J", "Calculator");
   view = std::make_unique<FakeView>(desktop);
-  desktop.SetForeground(above);  // one window above the lock-down window is out of the walk
+  desktop.SetForeground(above);  // a window above the lock-down window is closed too
   form = std::make_unique<TfrmSDMain>(*view, desktop, library, session, timers);
   form->FormCreate();
   form->FormShow();
 
-  for (const WindowId w : {editor, caseDiffers, longTitle, withChild, last})
+  for (const WindowId w : {above, editor, caseDiffers, longTitle, withChild, last})
     EXPECT_EQ(Count(w, kWmSysCommand, kScClose), 1) << desktop.Find(w)->title;
   for (const WindowId w : spared) EXPECT_TRUE(desktop.MessagesTo(w).empty()) << w;
-  for (const WindowId w : {above, untitled, hidden, child})
+  EXPECT_TRUE(desktop.MessagesTo(view->MainWindow()).empty());
+  for (const WindowId w : {untitled, hidden, child})
     EXPECT_TRUE(desktop.MessagesTo(w).empty()) << w;
 }
 

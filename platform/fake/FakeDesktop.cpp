@@ -65,6 +65,12 @@ int FakeDesktop::CountTopLevel() {
                                         [](const Window& w) { return w.parent == 0; }));
 }
 
+WindowId FakeDesktop::TopWindow() {
+  for (const Window& w : windows_)
+    if (w.parent == 0) return w.id;
+  return 0;
+}
+
 WindowId FakeDesktop::NextBelow(WindowId window) {
   auto it = std::find_if(windows_.begin(), windows_.end(),
                          [window](const Window& w) { return w.id == window; });

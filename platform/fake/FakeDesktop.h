@@ -47,6 +47,7 @@ class FakeDesktop : public Desktop {
   WindowId FindTopLevel(const char* className, const char* title) override;
   WindowId FindChild(WindowId parent, const char* className) override;
   int CountTopLevel() override;
+  WindowId TopWindow() override;
   WindowId NextBelow(WindowId window) override;
   bool IsVisible(WindowId window) override;
   std::string Title(WindowId window, std::size_t maxChars) override;

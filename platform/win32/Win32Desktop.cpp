@@ -34,6 +34,10 @@ int Win32Desktop::CountTopLevel() {
   return count;
 }
 
+WindowId Win32Desktop::TopWindow() {
+  return Id(GetTopWindow(nullptr));
+}
+
 WindowId Win32Desktop::NextBelow(WindowId window) {
   return Id(GetWindow(H(window), GW_HWNDNEXT));
 }

@@ -82,6 +82,15 @@ HWND FindChild(HWND window, const char* className, const std::string& text) {
   return find.found;
 }
 
+HWND WaitForChild(HWND window, const char* className, const std::string& text, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (const HWND child = FindChild(window, className, text)) return child;
+    if (GetTickCount() - start > timeoutMs || !IsWindow(window)) return nullptr;
+    Sleep(20);
+  }
+}
+
 bool ClickButton(HWND window, const std::string& caption) {
   const HWND button = FindChild(window, "Button", caption);
   if (button == nullptr) return false;

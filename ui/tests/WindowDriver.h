@@ -25,6 +25,11 @@ std::vector<ChildInfo> Children(HWND window);
 // A visible child of the class whose text is text; null when none.
 HWND FindChild(HWND window, const char* className, const std::string& text);
 
+// Waits until the window shows a child of the class with this text (the window may be shown
+// before it has all its controls); null when none came within timeoutMs.
+HWND WaitForChild(HWND window, const char* className, const std::string& text,
+                  DWORD timeoutMs = 20000);
+
 // Clicks the visible button with this caption, as the user would; false when there is none.
 bool ClickButton(HWND window, const std::string& caption);
 

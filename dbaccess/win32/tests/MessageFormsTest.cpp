@@ -44,7 +44,7 @@ TEST(TFrmDisplayError, ShowsTheErrorAndClosesWithOk) {
   std::vector<std::string> seen;
   std::thread user([&] {
     const HWND window = WaitForWindow("TFrmDisplayError", "Error # 701 Report");
-    if (window == nullptr) return;
+    if (window == nullptr || ui::testing::WaitForChild(window, "Button", "&OK") == nullptr) return;
     seen = VisibleTexts(window);
     ClickButton(window, "&OK");
   });
@@ -67,10 +67,12 @@ TEST(TFrmDisplayError, HelpButtonShowsEachHelpItemInTurn) {
   std::vector<std::string> helpTexts;
   std::thread user([&] {
     const HWND window = WaitForWindow("TFrmDisplayError", "Error # 701 Report");
-    if (window == nullptr || !ClickButton(window, "&Help")) return;
+    if (window == nullptr || ui::testing::WaitForChild(window, "Button", "&Help") == nullptr ||
+        !ClickButton(window, "&Help"))
+      return;
     for (int i = 0; i < 2; ++i) {
       const HWND shown = WaitForWindow("TFrmDisplayHelp", "Help Display");
-      if (shown == nullptr) return;
+      if (shown == nullptr || ui::testing::WaitForChild(shown, "Button", "&OK") == nullptr) return;
       const auto texts = VisibleTexts(shown);
       helpTexts.push_back(texts.empty() ? "" : texts.front());
       EXPECT_FALSE(Contains(texts, "&Print"));
