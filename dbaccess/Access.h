@@ -65,6 +65,16 @@ class TQDAccess {
   void EmptyErrorList() { errors_.clear(); }
   // The linked broker; only valid after CheckBroker.
   RpcChannel& Broker() { return *broker_; }
+  // The frame every main operation shares: the errors of the last reply go, the broker is
+  // checked and readied, the call is built (which checks the required properties) and made.
+  // The reply lines stay readable until the next call.
+  template <class Build>
+  const base::TStringList& MakeCall(Build&& build) {
+    EmptyErrorList();
+    CheckBroker();
+    const RpcCall call = build();
+    return Broker().Call(call);
+  }
 
  private:
   RpcChannel* broker_ = nullptr;

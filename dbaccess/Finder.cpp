@@ -29,10 +29,7 @@ void TQDFinder::Find(RecordTarget* target) {
   records_.Clear();
   if (target != nullptr) target->clear();
   moreRecords_ = false;
-  EmptyErrorList();
-  CheckBroker();
-  const RpcCall call = BuildCall();
-  const base::TStringList& results = Broker().Call(call);
+  const base::TStringList& results = MakeCall([this] { return BuildCall(); });
   ParseResults(results, target);
   ParseMessages(results);
 }

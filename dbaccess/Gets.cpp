@@ -17,10 +17,7 @@ void TQDGets::SetIENS(std::string_view value) {
 }
 
 TQDFieldObj* TQDGets::GetField(const std::string& fieldNumber) const {
-  for (int i = 0; i < fields_.Count(); ++i) {
-    if (fields_[i] == fieldNumber) return static_cast<TQDFieldObj*>(fields_.Objects(i));
-  }
-  return nullptr;
+  return PairedObject<TQDFieldObj>(fields_, fieldNumber);
 }
 
 void TQDGets::AddField(const std::string& fieldNumber) {
@@ -63,10 +60,7 @@ RpcCall TQDGets::BuildCall() {
 }
 
 void TQDGets::GetData() {
-  EmptyErrorList();
-  CheckBroker();
-  const RpcCall call = BuildCall();
-  const base::TStringList& results = Broker().Call(call);
+  const base::TStringList& results = MakeCall([this] { return BuildCall(); });
   ReadReply(results);
   ParseMessages(results);
   if (GetsOptions.Has(goDDHelp)) BindHelp(results);

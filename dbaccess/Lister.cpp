@@ -38,10 +38,7 @@ void TQDLister::GetMore(RecordTarget* target) {
 
 void TQDLister::Execute(RecordTarget* target) {
   moreRecords_ = false;
-  EmptyErrorList();
-  CheckBroker();
-  const RpcCall call = BuildCall();
-  const base::TStringList& results = Broker().Call(call);
+  const base::TStringList& results = MakeCall([this] { return BuildCall(); });
   ParseResults(results, target);
   ParseMessages(results);
 }

@@ -13,10 +13,7 @@ void TQDPVAObj::SetIENS(std::string_view value) {
 }
 
 TQDFieldObj* TQDRecordObj::GetField(const std::string& fieldNumber) const {
-  for (int i = 0; i < Fields.Count(); ++i) {
-    if (Fields[i] == fieldNumber) return static_cast<TQDFieldObj*>(Fields.Objects(i));
-  }
-  return nullptr;
+  return PairedObject<TQDFieldObj>(Fields, fieldNumber);
 }
 
 TQDFieldObj& TQDRecordObj::FieldFor(const std::string& fieldNumber) {

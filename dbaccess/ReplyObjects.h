@@ -9,6 +9,17 @@
 
 namespace dbaccess {
 
+// The object paired with the first string of list equal to text, or null (also for an empty
+// text). The components keep field numbers and entry numbers with their objects this way.
+template <class T>
+T* PairedObject(const base::TStringList& list, const std::string& text) {
+  if (text.empty()) return nullptr;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (list[i] == text) return static_cast<T*>(list.Objects(i));
+  }
+  return nullptr;
+}
+
 // One error of an error section.
 class TQDErrorObj : public base::TObject {
  public:

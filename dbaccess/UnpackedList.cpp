@@ -42,11 +42,7 @@ void StoreIdValues(const base::TStringList& lines, const IdLayout& layout, int k
 }
 
 TQDRecordObj* FindRecord(const base::TStringList& records, const std::string& ien) {
-  if (ien.empty()) return nullptr;
-  for (int i = 0; i < records.Count(); ++i) {
-    if (records[i] == ien) return static_cast<TQDRecordObj*>(records.Objects(i));
-  }
-  return nullptr;
+  return PairedObject<TQDRecordObj>(records, ien);
 }
 
 void ReadWriteIds(const base::TStringList& lines, const base::TStringList& records) {

@@ -61,10 +61,7 @@ bool TQDValidator::ReadReply(const base::TStringList& lines) {
 }
 
 bool TQDValidator::Validate() {
-  EmptyErrorList();
-  CheckBroker();
-  const RpcCall call = BuildCall();
-  return ReadReply(Broker().Call(call));
+  return ReadReply(MakeCall([this] { return BuildCall(); }));
 }
 
 }  // namespace dbaccess
