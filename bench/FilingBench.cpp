@@ -10,7 +10,6 @@
 #include "broker/tests/FakeViews.h"
 #include "broker/tests/LoopbackPeer.h"
 #include "dbaccess/BrokerChannel.h"
-#include "kestro/dd/AnswerFields.h"
 #include "kestro/testing/ServerProcess.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFiles.h"
@@ -21,6 +20,7 @@
 #include "platform/posix/PosixNet.h"
 #include "session/PELTOFile.h"
 #include "session/fake/FakeSessionDialogs.h"
+#include "session/tests/ResultAnswers.h"
 
 namespace {
 
@@ -37,29 +37,13 @@ class RecordingNet : public platform::posix::PosixNet {
   std::vector<std::string> sent;
 };
 
-std::string Answers(const std::string& server) {
-  std::string text = server + "\r\n";
-  for (const auto& f : kestro::dd::AnswerFields()) {
-    std::string answer = f.sample;
-    if (f.fromInput) {
-      answer = f.field == ".05"   ? "3/5/2024"
-               : f.field == ".04" ? "4"
-               : f.field == ".07" ? "3"
-               : f.field == ".11" ? "N"
-                                  : "`1";
-    }
-    text += f.label + "^" + f.field + "^" + answer + "\r\n";
-  }
-  return text;
-}
-
 // One server and one signed-on workstation for every benchmark of the run.
 struct Workstation {
   Workstation() {
     broker.SetServer(server.Host());
     broker.ListenerPort = server.Port();
     broker.SetConnected(true);
-    answers = Answers(server.Host());
+    answers = session::testing::Joined(session::testing::ResultLines(server.Host()));
   }
   void FileOnce() {
     files.Put(kExchange, answers);

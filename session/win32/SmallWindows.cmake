@@ -1,6 +1,6 @@
 # The splash, progress and about windows on Windows, and the reading of the version resource.
 qm_library(qm_session_windows
-           SOURCES win32/Picture.cpp win32/StatusForm.cpp win32/SplashForm.cpp win32/AboutForm.cpp
+           SOURCES win32/WindowPlace.cpp win32/Picture.cpp win32/StatusForm.cpp win32/SplashForm.cpp win32/AboutForm.cpp
                    win32/VersionResource.cpp
            LIBS qm_session_files qm_ui qm_platform_win32 comctl32 version)
 
