@@ -11,11 +11,11 @@
 #include "broker/tests/BrokerFixture.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeDesktop.h"
+#include "platform/fake/FakeFiles.h"
 #include "platform/fake/FakeLocale.h"
 #include "platform/fake/FakeSessionControl.h"
 #include "platform/fake/FakeStarter.h"
 #include "session/tests/MainFormFakes.h"
-#include "session/tests/StubFiles.h"
 
 namespace session {
 namespace {
@@ -40,8 +40,8 @@ std::vector<std::string> FiveArguments(std::string patient = "7") {
 class MainFormTest : public broker::testing::BrokerFixture {
  protected:
   MainFormTest() {
-    files.files[kFolder + "pelto4.exe"] = "";
-    files.files[kFolder + "QM_PELTO_SD.exe"] = "";
+    files.Put(kFolder + "pelto4.exe", "");
+    files.Put(kFolder + "QM_PELTO_SD.exe", "");
     client = desktop.Add("TfrmFrame", "DAXO");
     desktop.onMessage = [this](const platform::fake::FakeDesktop::Message& m) {
       log.push_back("message " + std::to_string(m.message) + " to " +
@@ -104,7 +104,7 @@ class MainFormTest : public broker::testing::BrokerFixture {
 
   Log log;
   platform::fake::FakeDesktop desktop;
-  testing::StubFiles files;
+  platform::fake::FakeFiles files;
   platform::fake::FakeClock clock;
   platform::fake::FakeLocale locale;
   platform::fake::FakeSessionControl sessionControl;
@@ -215,9 +215,9 @@ TEST_F(MainFormTest, EachStopOfTheShowSequenceSaysWhyAndLeavesTheSessionAlone) {
     Log caseLog;
     testing::FakeDialogs caseDialogs{caseLog};
     testing::FakeMainView caseView{caseLog};
-    testing::StubFiles caseFiles;
-    caseFiles.files = files.files;
-    if (c.missingFile != nullptr) caseFiles.files.erase(kFolder + c.missingFile);
+    platform::fake::FakeFiles caseFiles;
+    for (const auto& path : files.Paths()) caseFiles.Put(path, *files.Contents(path));
+    if (c.missingFile != nullptr) caseFiles.Delete(kFolder + c.missingFile);
     server.On("NQP CREATE CONTEXT", c.contextRefused ? "0" : "1");
     platform::fake::FakeSessionControl caseSession;
     {
@@ -312,7 +312,7 @@ TEST_F(MainFormTest, ANonNumericUserSelectsEntryOneWhenItIsListed) {
 }
 
 TEST_F(MainFormTest, WaitingResultsAreFiledUnderTheProgressWindowBeforeTheLookUps) {
-  files.files[kFolder + "KestroInput.txt"] = "127.0.0.1\r\n";
+  files.Put(kFolder + "KestroInput.txt", "127.0.0.1\r\n");
   Start();
   ASSERT_GE(At("status created on top"), 0);
   EXPECT_LT(At("status created on top"), At("status front"));
@@ -436,7 +436,7 @@ TEST_F(MainFormTest, LeavingAnEmptyChoiceWarnsAndReturnsTheFocus) {
 TEST_F(MainFormTest, StartingAnInterviewRunsEveryStepInOrderAndEndsTheSession) {
   Start();
   view.program->combo.SetItemIndex(1);
-  files.files[kFolder + "clients.txt"] = "x";
+  files.Put(kFolder + "clients.txt", "x");
   log.clear();
   form.btnStartPELTOClick();
 
@@ -468,7 +468,10 @@ TEST_F(MainFormTest, StartingAnInterviewRunsEveryStepInOrderAndEndsTheSession) {
   EXPECT_FALSE(dm.RPCBroker1.Connected());
   EXPECT_EQ(server.farewells, 1);
   EXPECT_FALSE(files.Exists(kFolder + "clients.txt"));
-  EXPECT_TRUE(files.Exists(kFolder + "KestroInput.txt"));
+  EXPECT_EQ(files.Contents(kFolder + "KestroInput.txt").value_or("<none>"),
+            "127.0.0.1\r\nNAME^.02^`7^\r\nINTDATE^.05^3/5/2024^\r\nINTRCODE^.81^`42^\r\n"
+            "ORDEREDBY^.09^`42^\r\nPROGRAM^2^`5^\r\nCLASS^.04^4^\r\nCONTACT^.07^3^\r\n"
+            "SPECIAL^.11^N^\r\n");
 
   ASSERT_EQ(starter.requests.size(), 2u);
   const auto& lockdown = starter.requests[0];
@@ -505,9 +508,9 @@ TEST_F(MainFormTest, TheHandOffStopsWithTheSessionLeftAlone) {
     testing::FakeDialogs caseDialogs{caseLog};
     caseDialogs.answerYes = c.answerYes;
     testing::FakeMainView caseView{caseLog};
-    testing::StubFiles caseFiles;
-    caseFiles.files = files.files;
-    caseFiles.files[kFolder + "clients.txt"] = "x";
+    platform::fake::FakeFiles caseFiles;
+    for (const auto& path : files.Paths()) caseFiles.Put(path, *files.Contents(path));
+    caseFiles.Put(kFolder + "clients.txt", "x");
     platform::fake::FakeDesktop caseDesktop;
     const auto caseClient = caseDesktop.Add("TfrmFrame", "DAXO");
     platform::fake::FakeSessionControl caseSession;
@@ -584,7 +587,7 @@ TEST_F(MainFormTest, AnInterviewThatCannotStartIsListedAndTheSessionLeftAlone) {
   Start();
   starter.errors[kFolder + "PELTO4.EXE"] = platform::kStartFileNotFound;
   form.btnStartPELTOClick();
-  EXPECT_EQ(files.files.at("errorlist.txt"), "PEL-TO Fatal Error: Unable to run PELTO4.EXE\r\n");
+  EXPECT_EQ(files.Contents("errorlist.txt").value_or("<none>"), "PEL-TO Fatal Error: Unable to run PELTO4.EXE\r\n");
   EXPECT_TRUE(form.FKeepSession);
   EXPECT_EQ(view.closes, 1);
   EXPECT_TRUE(Logged("run QM_PELTO_SD.exe"));  // the lock-down stays: it ends the session itself
