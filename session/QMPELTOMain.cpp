@@ -188,6 +188,13 @@ void TfrmQMPELTOmain::cboOrderedByExit() {
 
 // --- the patient-change broadcast ---------------------------------------------------------
 
+std::optional<std::string> PatientOfBroadcast(const std::string& atomName) {
+  // Case matters: "xpt" is not the desktop client's.
+  if (broker::Piece(atomName, "^", 1) != "XPT" || broker::Piece(atomName, "^", 2) != "DAXO")
+    return std::nullopt;
+  return broker::Piece(atomName, "^", 3);
+}
+
 bool TfrmQMPELTOmain::DefaultHandler(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   if (FPatientEventMsg == 0 || message != FPatientEventMsg) return false;
   if (UserSession == nullptr || wParam == view_.Handle()) return true;
@@ -199,10 +206,9 @@ bool TfrmQMPELTOmain::DefaultHandler(uint32_t message, uintptr_t wParam, intptr_
   const auto name = ports_.desktop.GlobalAtomName(
       static_cast<uint16_t>(static_cast<uintptr_t>(lParam) & 0xFFFF), kMaxAtomName);
   if (!name) return true;
-  if (broker::Piece(*name, "^", 1) != "XPT" || broker::Piece(*name, "^", 2) != "DAXO") return true;
-  const std::string patient = broker::Piece(*name, "^", 3);
-  if (patient == UserSession->PatientIEN) return true;
-  UserSession->PatientIEN = patient;
+  const auto patient = PatientOfBroadcast(*name);
+  if (!patient || *patient == UserSession->PatientIEN) return true;
+  UserSession->PatientIEN = *patient;
   view_.SetPatientName(PatientName());
   return true;
 }
