@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   arguments.push_back(input.substr(start));
   for (const std::string& argument : arguments) {
     const std::string value = session::ArgumentValue(argument);
-    if (value.find('=') != std::string::npos || value.size() >= argument.size() + (value.empty() ? 1 : 0))
+    if (value.find('=') != std::string::npos ||
+        value.size() >= argument.size() + (value.empty() ? 1 : 0))
       __builtin_trap();
   }
   session::TUserSession launch;

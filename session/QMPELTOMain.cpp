@@ -37,8 +37,8 @@ bool TfrmQMPELTOmain::FormCreate(const std::vector<std::string>& arguments) {
     return false;
   }
 
-  PELTOSession = std::make_unique<TPELTOSession>(ports_.files,
-                                                 FolderOf(ports_.files.ExecutablePath()));
+  PELTOSession =
+      std::make_unique<TPELTOSession>(ports_.files, FolderOf(ports_.files.ExecutablePath()));
   PELTOSession->InterviewFound = true;
   PELTOSession->CleanUpAllowed = true;
   if (!ports_.files.Exists(PELTOSession->Folder + kInterviewProgramCheck)) {
@@ -99,13 +99,10 @@ void TfrmQMPELTOmain::ShowSequence() {
     std::unique_ptr<StatusView> status = ports_.statusWindows.CreateStatus(true);
     status->BringToFront();
     status->Repaint();
-    FilingContext filing{broker,
-                         dm_.Channel,
-                         dm_.QDValidator1,
-                         dm_.QDFiler1,
-                         ports_.dialogs,
-                         status.get(),
-                         [this] { CloseKeepingSession(); }};
+    FilingContext filing{
+        broker, dm_.Channel, dm_.QDValidator1, dm_.QDFiler1, ports_.dialogs, status.get(), [this] {
+          CloseKeepingSession();
+        }};
     // The filing may close the window; the look-ups below run all the same.
     PELTOFile->FileResults(filing);
   }
@@ -313,7 +310,8 @@ void TfrmQMPELTOmain::LMDStarterPELTOBeforeStart() {
 void TfrmQMPELTOmain::LMDStarterPELTOError(int) {
   // The working folder's error list, for whoever looks after the workstation.
   ports_.files.WriteReplacing(
-      kErrorListFile, std::string(kUnableToRunText) + ExtractFileName(LMDStarterPELTO.Command) + "\r\n");
+      kErrorListFile,
+      std::string(kUnableToRunText) + ExtractFileName(LMDStarterPELTO.Command) + "\r\n");
   FKeepSession = true;
   view_.Close();
 }

@@ -108,8 +108,8 @@ void MainForm::CreateControls() {
   };
 
   lblSelectedPatient_ = ui::CreateLabel(self, "Selected Patient:", 18, 114, 96, 16);
-  lblPTName_ = ui::CreateControl("STATIC", "NONE", SS_LEFT | SS_SUNKEN | SS_CENTERIMAGE, 118,
-                                 110, 300, 22, self, idPTName);
+  lblPTName_ = ui::CreateControl("STATIC", "NONE", SS_LEFT | SS_SUNKEN | SS_CENTERIMAGE, 118, 110,
+                                 300, 22, self, idPTName);
   ui::SetControlFont(lblPTName_, ui::DialogFont(true));
 
   btnStartPELTO_ = ui::CreateButton(self, "&Start new PEL", idStartPELTO, 18, 154, 120, 28);

@@ -8,12 +8,6 @@
 #include <algorithm>
 
 #include "broker/tests/BrokerFixture.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeDesktop.h"
-#include "platform/fake/FakeFiles.h"
-#include "platform/fake/FakeLocale.h"
-#include "platform/fake/FakeSessionControl.h"
-#include "platform/fake/FakeStarter.h"
 #include "session/tests/MainFormFakes.h"
 #include "ui/Application.h"
 #include "ui/tests/Screenshot.h"
@@ -31,9 +25,6 @@ std::string MenuText(HMENU menu, int position) {
 class MainFormWin32Test : public broker::testing::BrokerFixture {
  protected:
   MainFormWin32Test() {
-    files.Put("C:\\PELTO\\pelto4.exe", "");
-    files.Put("C:\\PELTO\\QM_PELTO_SD.exe", "");
-    desktop.Add("TfrmFrame", "DAXO");
     server.On("MQR LISTER",
               "BEGIN_IENs\r\n3\r\n5\r\nEND_IENs\r\nBEGIN_IDVALUES\r\n1;^1\r\nMORNING GROUP\r\n"
               "EVENING GROUP\r\nEND_IDVALUES\r\n");
@@ -42,19 +33,9 @@ class MainFormWin32Test : public broker::testing::BrokerFixture {
     server.On("KXWU NEWPERS", "40^KESTRO,ANNA\r\n42^KESTRO,CLINICIAN\r\n44^KESTRO,ZOE\r\n");
   }
 
-  testing::Log log;
-  platform::fake::FakeDesktop desktop;
-  platform::fake::FakeFiles files;
-  platform::fake::FakeClock clock;
-  platform::fake::FakeLocale locale;
-  platform::fake::FakeSessionControl sessionControl;
-  platform::fake::FakeStarter starter;
-  testing::FakeDialogs dialogs{log};
-  testing::FakeStatusWindows statusWindows{log};
-  testing::FakeSplash splash{log};
+  testing::FakeMainPorts fakes{registry};
   TDM1 dm{process};
-  MainForm form{dm, MainPorts{desktop, registry, files, clock, locale, sessionControl, starter,
-                              dialogs, statusWindows, splash}};
+  MainForm form{dm, fakes.Ports()};
   const std::vector<std::string> arguments{"s=127.0.0.1", "p=9200", "d=7", "u=42", "x"};
 };
 
@@ -97,7 +78,7 @@ TEST_F(MainFormWin32Test, TheShowSequenceFillsItAndClosingLeavesTheSessionAlone)
   ASSERT_TRUE(form.CreateForm(arguments));
   const HWND window = form.ui::Window::Handle();
   form.ShowForm(SW_SHOWNORMAL);
-  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
+  EXPECT_TRUE(fakes.dialogs.shown.empty()) << fakes.dialogs.shown.front();
   EXPECT_NE(ui::testing::WaitForChild(window, "Static", "KESTRO,PATIENT SEVEN"), nullptr);
   EXPECT_EQ(form.ProgramBox().EditText(), "MORNING GROUP");
   EXPECT_EQ(form.OrderedByBox().EditText(), "KESTRO,CLINICIAN");
@@ -112,7 +93,7 @@ TEST_F(MainFormWin32Test, TheShowSequenceFillsItAndClosingLeavesTheSessionAlone)
   }
   EXPECT_FALSE(IsWindow(window));
   EXPECT_TRUE(form.Logic().FKeepSession);
-  EXPECT_TRUE(sessionControl.requests.empty());
+  EXPECT_TRUE(fakes.sessionControl.requests.empty());
   EXPECT_FALSE(dm.RPCBroker1.Connected());
 }
 
