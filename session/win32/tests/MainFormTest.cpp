@@ -97,5 +97,35 @@ TEST_F(MainFormWin32Test, TheShowSequenceFillsItAndClosingLeavesTheSessionAlone)
   EXPECT_FALSE(dm.RPCBroker1.Connected());
 }
 
+// The splash's wait lets window messages run, as the real one does.
+class PumpingSplash : public SplashControl {
+ public:
+  void CloseSplashAfter(uint32_t) override { ui::Application::Instance().ProcessMessages(); }
+};
+
+TEST_F(MainFormWin32Test, AStopOfTheFilingClosesTheWindowOnlyAfterTheLookUps) {
+  fakes.files.Put("C:\\PELTO\\KestroInput.txt", "127.0.0.1\r\n");  // far too short
+  PumpingSplash splash;
+  MainPorts ports = fakes.Ports();
+  TDM1 otherDm{process};
+  MainForm other{otherDm, MainPorts{ports.desktop, ports.registry, ports.files, ports.clock,
+                                    ports.locale, ports.sessionControl, ports.starter,
+                                    ports.dialogs, ports.statusWindows, splash}};
+  ASSERT_TRUE(other.CreateForm(arguments));
+  const HWND window = other.ui::Window::Handle();
+  other.ShowForm(SW_SHOWNORMAL);
+  ASSERT_TRUE(IsWindow(window));  // the close waits until the sequence is done
+  EXPECT_EQ(other.PatientNameShown(), "KESTRO,PATIENT SEVEN");
+  EXPECT_EQ(other.ProgramBox().EditText(), "MORNING GROUP");
+  const DWORD until = GetTickCount() + 20000;
+  while (IsWindow(window) && GetTickCount() < until) {
+    ui::Application::Instance().ProcessMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(other.Logic().FKeepSession);
+  EXPECT_TRUE(fakes.sessionControl.requests.empty());
+}
+
 }  // namespace
 }  // namespace session::win32
