@@ -11,6 +11,7 @@
 #include "listctrls/win32/ComboBoxWin32.h"
 #include "listctrls/win32/ItemTipWin32.h"
 #include "ui/Application.h"
+#include "ui/Controls.h"
 #include "ui/Window.h"
 
 using namespace listctrls;
@@ -89,7 +90,7 @@ class TfrmGallery : public ui::Form {
   void Label(const char* text, int x, int y) {
     HWND h = CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE, x, y, 200, 16, Handle(),
                              nullptr, GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ui::DialogFont()), FALSE);
   }
 
   static std::string Rect(HWND w) {
