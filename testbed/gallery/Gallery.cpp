@@ -101,12 +101,19 @@ class TfrmGallery : public ui::Form {
     return buf;
   }
 
-  // "KX Gallery|long=<edit>|top=<top name>|open=<S><L><C>|pos=<thumb>|sb=<rect>|btn=<rect>|..."
+  static std::string Selection(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return std::to_string(start) + "," + std::to_string(end);
+  }
+
+  // "KX Gallery|long=<edit>|sel=<start>,<end>|top=<top name>|open=<S><L><C>|pos=<thumb>|sb=<rect>|btn=<rect>|..."
   void ReportStatus() {
     TKXListBox& l = longCombo_->Model().List();
     TItemTip* tip = TItemTip::Instance();
     std::string title =
-        "KX Gallery|long=" + longCombo_->EditText() + "|top=" + l.ShownTextAt(l.TopIndex()) +
+        "KX Gallery|long=" + longCombo_->EditText() + "|sel=" + Selection(longCombo_->Edit()) +
+        "|top=" + l.ShownTextAt(l.TopIndex()) +
         "|open=" + (shortCombo_->Model().DropDownOpen() ? "1" : "0") +
         (longCombo_->Model().DropDownOpen() ? "1" : "0") +
         (checkCombo_->Model().DropDownOpen() ? "1" : "0") +

@@ -57,6 +57,8 @@ xdotool windowfocus --sync "$W"
 # Typing: one pause, one search, the completion in the edit.
 xdotool type --delay 80 smi
 wait_title '\|long=SMITH,ADA 00019\|'
+# The completed part is selected, so the next key replaces it.
+wait_title '\|sel=3,15\|'
 wait_title '\|requests=1\|'
 echo "typed smi: $(field long)" >>"$LOG"
 
