@@ -148,7 +148,7 @@ void TKXComboBox::DropButtonUp() {
 void TKXComboBox::EditChanged() {
   if (fromSelf_) return;
   changePending_ = true;
-  if (!list_.LongList() || !keyIsDown_) MatchTypedText();
+  if (!list_.LongList() || keysDown_.empty()) MatchTypedText();
 }
 
 void TKXComboBox::ArmPauseTimer() {
@@ -233,7 +233,8 @@ void TKXComboBox::EditKeyDown(int key) {
     if (key == kReturn) FinishChecking(true, true);
     if (key == kEscape) FinishChecking(false, true);
   }
-  keyIsDown_ = true;
+  if (std::find(keysDown_.begin(), keysDown_.end(), key) == keysDown_.end())
+    keysDown_.push_back(key);
 }
 
 bool TKXComboBox::EditKeyPress(char c) {
@@ -244,11 +245,11 @@ bool TKXComboBox::EditKeyPress(char c) {
 }
 
 void TKXComboBox::EditKeyUp(int key) {
-  keyIsDown_ = false;
+  keysDown_.erase(std::remove(keysDown_.begin(), keysDown_.end(), key), keysDown_.end());
   if (key == keys::kTab || key == keys::kReturn || key == keys::kEscape)
     view_.PassKeyToParent(key, false);
   if (OnKeyUp) OnKeyUp(key);
-  ArmPauseTimer();
+  if (keysDown_.empty()) ArmPauseTimer();
 }
 
 void TKXComboBox::Enter() {
@@ -256,6 +257,8 @@ void TKXComboBox::Enter() {
 }
 
 void TKXComboBox::Exit() {
+  // Keys held now are released in whichever window has the focus next.
+  keysDown_.clear();
   SetDropDownOpen(false);
   if (timer_->Enabled()) {
     StopPauseTimer();

@@ -141,7 +141,10 @@ class TKXComboBox : public ListHost {
   bool dropDownOpen_ = false;
   bool fromSelf_ = false;
   bool dropButtonDown_ = false;
-  bool keyIsDown_ = false;
+  // The keys pressed in the edit and not yet released. Keys overlap when typed fast, and a
+  // release can arrive late: the pause starts only once every key is up, so a completion never
+  // lands while a key is held (its repeat would type over the completed part).
+  std::vector<int> keysDown_;
   bool changePending_ = false;
   std::string lastInput_;
   std::string lastSearched_;

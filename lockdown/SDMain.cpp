@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace lockdown {
 namespace {
@@ -115,17 +116,23 @@ void TfrmSDMain::DisableSecurity() {
 void TfrmSDMain::GetWins() {
   // Every top-level window, from the top of the z-order: a window that happens to lie above
   // the lock-down window (activated just after it, or a top-most one) must be closed as well.
+  // The walk is done before any close is posted: a program that closes its window at once
+  // would take the window the walk stands on, and with it the way to the windows below.
   const int count = desktop_.CountTopLevel();
   const WindowId self = view_.MainWindow();
+  std::vector<WindowId> windows;
   WindowId window = 0;
   for (int i = 0; i < count; ++i) {
     window = i == 0 ? desktop_.TopWindow() : desktop_.NextBelow(window);
     if (window == 0) break;
-    if (window == self) continue;
-    const std::string title = desktop_.Title(window, platform::kMaxTitle);
-    if (!desktop_.IsVisible(window) || title.empty()) continue;
+    windows.push_back(window);
+  }
+  for (const WindowId candidate : windows) {
+    if (candidate == self) continue;
+    const std::string title = desktop_.Title(candidate, platform::kMaxTitle);
+    if (!desktop_.IsVisible(candidate) || title.empty()) continue;
     if (IsSparedTitle(title)) continue;
-    desktop_.PostSysCommand(window, platform::kScClose);
+    desktop_.PostSysCommand(candidate, platform::kScClose);
   }
 }
 

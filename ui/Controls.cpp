@@ -1,6 +1,7 @@
 #include "ui/Controls.h"
 
 #include "ui/Application.h"
+#include "ui/Fonts.h"
 
 namespace ui {
 
@@ -10,11 +11,11 @@ HFONT DialogFont(bool bold) {
   HFONT& font = bold ? heavy : plain;
   if (font == nullptr) {
     HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    const int height = -MulDiv(fonts::kDialogPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
     font = CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+                       DEFAULT_PITCH | FF_SWISS, fonts::kDialogFace);
     if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   }
   return font;

@@ -13,7 +13,7 @@ namespace ui {
 HWND CreateControl(const char* className, const std::string& text, DWORD style, int x, int y,
                    int width, int height, HWND parent, int id, DWORD exStyle = 0);
 
-// "MS Sans Serif" at 8 points, plain or bold; created once per process.
+// The dialog face of ui/Fonts.h at its size, plain or bold; created once per process.
 HFONT DialogFont(bool bold = false);
 
 // Lines joined with CR LF, as a multi-line edit shows them.

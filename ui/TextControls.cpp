@@ -25,6 +25,19 @@ HWND CreateLabel(HWND parent, const std::string& text, int x, int y, int width, 
   return label;
 }
 
+int TextWidth(HWND control) {
+  const std::string text = ControlText(control);
+  SIZE size{};
+  if (const HDC dc = GetDC(control)) {
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+  }
+  return static_cast<int>(size.cx);
+}
+
 void WipeString(std::string& text) {
   SecureZeroMemory(text.data(), text.size());
   text.clear();

@@ -19,6 +19,8 @@ struct EditOptions {
 HWND CreateEdit(HWND parent, int id, int x, int y, int width, int height, EditOptions options);
 HWND CreateLabel(HWND parent, const std::string& text, int x, int y, int width, int height,
                  bool bold = false, int id = -1);
+// The width in pixels of the control's own text in the control's font.
+int TextWidth(HWND control);
 
 // The control's text. The buffer it is read through is wiped before it is released.
 std::string ControlText(HWND control);

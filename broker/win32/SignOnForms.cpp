@@ -1,5 +1,7 @@
 #include "broker/win32/SignOnForms.h"
 
+#include <algorithm>
+
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -142,7 +144,11 @@ void TfrmSignon::Layout() {
   const int boxWidth = w / 4;
   for (int i = 0; i < 4; ++i) {
     boxes_[i].SetBounds(i * boxWidth + 2, 2, boxWidth - 4, kStripHeight - 4);
-    Move(boxValues_[i], 50, 4, boxWidth - 58, 14);
+    // Each value starts just after its caption, so a longer name still fits its pane.
+    const int captionWidth = ui::TextWidth(boxLabels_[i]);
+    Move(boxLabels_[i], 4, 4, captionWidth, 14);
+    const int valueLeft = 4 + captionWidth + 4;
+    Move(boxValues_[i], valueLeft, 4, std::max(0, boxWidth - 8 - valueLeft), 14);
   }
 }
 

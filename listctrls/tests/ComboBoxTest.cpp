@@ -129,6 +129,32 @@ TEST_F(ComboBoxTest, LongListSearchesOncePerPause) {
   EXPECT_FALSE(combo.PauseTimerRunning());
 }
 
+// Typed fast, keys overlap: "o" is released after "n" went down, and "n" comes up late. The
+// pause runs from the last release; a completion while "n" is held would be typed over by the
+// key's repeat.
+TEST_F(ComboBoxTest, ThePauseWaitsForTheLastOfOverlappingKeys) {
+  Long(5000);
+  view.TypeAndRelease('j');
+  view.Type('o');
+  view.Type('n');
+  view.Release('O');
+  timers.Advance(600);
+  EXPECT_TRUE(starts.empty());
+  EXPECT_EQ(view.text, "jon");
+  view.Release('N');
+  timers.Advance(500);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(view.text.substr(0, 3), "JON");
+  EXPECT_EQ(view.SelectedText(), view.text.substr(3));
+  EXPECT_EQ(view.SelStart(), 3);
+  // A key pressed here and released after the focus left does not hold the next pause back.
+  view.Type('e');
+  combo.Exit();
+  view.TypeAndRelease('s');
+  timers.Advance(500);
+  EXPECT_EQ(starts.size(), 2u);
+}
+
 TEST_F(ComboBoxTest, ReturnBeforeThePauseSearchesAtOnce) {
   Long(5000);
   view.TypeAndRelease('t');

@@ -5,6 +5,7 @@
 #include "listctrls/Keys.h"
 #include "listctrls/win32/ItemTipWin32.h"
 #include "platform/CallbackErrors.h"
+#include "ui/Controls.h"
 
 namespace listctrls::win32 {
 namespace {
@@ -184,7 +185,7 @@ TKXComboBoxWnd::TKXComboBoxWnd(HWND parent, int id, RECT b, const ComboOptions& 
   p.parent = parent;
   Create(p);
   SetWindowLongPtrA(Handle(), GWLP_ID, id);
-  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  font_ = ui::DialogFont();
   edit_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL, 0,
                           0, p.width, 20, Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);

@@ -7,6 +7,7 @@
 
 #include "listctrls/win32/ItemTipWin32.h"
 #include "platform/CallbackErrors.h"
+#include "ui/Controls.h"
 
 namespace listctrls::win32 {
 namespace {
@@ -36,7 +37,7 @@ TKXListBoxWnd::TKXListBoxWnd(HWND parent, int id, RECT b, bool longList) {
   SetPropA(hwnd_, kSelfProperty, this);
   original_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
-  SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  SetFont(ui::DialogFont());
   model_ = std::make_unique<TKXListBox>(*this);
   if (longList) {
     scrollBar_ = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 10, 10,

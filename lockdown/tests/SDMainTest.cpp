@@ -183,6 +183,19 @@ TEST_F(LockDown, GetWinsClosesVisibleTitledWindowsAboveAndBelowItExceptTheSpared
     EXPECT_TRUE(desktop.MessagesTo(w).empty()) << w;
 }
 
+// Another program may close its window the moment the close arrives, while the walk is still on
+// its way down the z-order: the windows below it are closed all the same.
+TEST_F(LockDown, GetWinsReachesTheWindowsBelowOneThatClosesAtOnce) {
+  const WindowId windows[] = {desktop.AddAtBottom("X", "pelto4"),
+                              desktop.AddAtBottom("X", "Calculator"),
+                              desktop.AddAtBottom("X", "Editor - notes.txt")};
+  desktop.onMessage = [&](const Msg& m) {
+    if (m.message == kWmSysCommand && m.wParam == kScClose) desktop.Remove(m.window);
+  };
+  Start();
+  for (const WindowId w : windows) EXPECT_EQ(Count(w, kWmSysCommand, kScClose), 1) << w;
+}
+
 TEST_F(LockDown, EachChangeOfTheCountStartsOneScreenSaverAndTheTenthKeyCloses) {
   desktop.Add("ThunderRT6FormDC", "PELTO4");
   Start();

@@ -5,6 +5,7 @@
 
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/Fonts.h"
 
 namespace lockdown::win32 {
 namespace {
@@ -45,7 +46,7 @@ bool SDMainForm::CreateForm() {
   const HINSTANCE module = ui::Application::Instance().Module();
   noticeFont_ = CreateFontA(-kNoticeHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_SWISS, "Arial");
+                            DEFAULT_PITCH | FF_SWISS, ui::fonts::kNoticeFace);
   // The two notices side by side, the pair centred in the window.
   const char* notice = "Security Module: ";
   const char* active = "ACTIVE";

@@ -11,6 +11,7 @@
 #include "listctrls/win32/ComboBoxWin32.h"
 #include "listctrls/win32/ItemTipWin32.h"
 #include "ui/Application.h"
+#include "ui/Controls.h"
 #include "ui/Window.h"
 
 using namespace listctrls;
@@ -89,7 +90,7 @@ class TfrmGallery : public ui::Form {
   void Label(const char* text, int x, int y) {
     HWND h = CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE, x, y, 200, 16, Handle(),
                              nullptr, GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ui::DialogFont()), FALSE);
   }
 
   static std::string Rect(HWND w) {
@@ -100,12 +101,19 @@ class TfrmGallery : public ui::Form {
     return buf;
   }
 
-  // "KX Gallery|long=<edit>|top=<top name>|open=<S><L><C>|pos=<thumb>|sb=<rect>|btn=<rect>|..."
+  static std::string Selection(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return std::to_string(start) + "," + std::to_string(end);
+  }
+
+  // "KX Gallery|long=<edit>|sel=<start>,<end>|top=<top name>|open=<S><L><C>|pos=<thumb>|sb=<rect>|btn=<rect>|..."
   void ReportStatus() {
     TKXListBox& l = longCombo_->Model().List();
     TItemTip* tip = TItemTip::Instance();
     std::string title =
-        "KX Gallery|long=" + longCombo_->EditText() + "|top=" + l.ShownTextAt(l.TopIndex()) +
+        "KX Gallery|long=" + longCombo_->EditText() + "|sel=" + Selection(longCombo_->Edit()) +
+        "|top=" + l.ShownTextAt(l.TopIndex()) +
         "|open=" + (shortCombo_->Model().DropDownOpen() ? "1" : "0") +
         (longCombo_->Model().DropDownOpen() ? "1" : "0") +
         (checkCombo_->Model().DropDownOpen() ? "1" : "0") +

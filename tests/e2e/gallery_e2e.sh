@@ -43,6 +43,18 @@ wait_title() {
   fail "title never matched $1"
 }
 rect() { field "$1" | tr ',' ' '; }
+# The screen once it has painted: taken when two looks in a row, a fifth of a second apart,
+# show the same pixels.
+shot() {
+  local previous="" current
+  for _ in $(seq 1 50); do
+    current=$(import -window root rgb:- 2>/dev/null | md5sum)
+    [ "$current" = "$previous" ] && break
+    previous=$current
+    sleep 0.2
+  done
+  import -window root "$SHOTS/$1.png"
+}
 
 for _ in $(seq 1 600); do
   W=$(xdotool search --name '^KX Gallery' 2>/dev/null | head -1 || true)
@@ -57,13 +69,15 @@ xdotool windowfocus --sync "$W"
 # Typing: one pause, one search, the completion in the edit.
 xdotool type --delay 80 smi
 wait_title '\|long=SMITH,ADA 00019\|'
+# The completed part is selected, so the next key replaces it.
+wait_title '\|sel=3,15\|'
 wait_title '\|requests=1\|'
 echo "typed smi: $(field long)" >>"$LOG"
 
 # F4 opens the long list, F4 closes it.
 xdotool key F4
 wait_title '\|open=010\|'
-import -window root "$SHOTS/gallery_long_list.png"
+shot gallery_long_list
 read -r L T R B < <(rect sb)
 X=$(((L + R) / 2))
 ARROW=$((R - L))
@@ -103,7 +117,7 @@ xdotool mousemove $((L + 30)) $((T + 3 * IH + IH / 2))
 sleep 0.2
 xdotool mousemove $((L + 31)) $((T + 3 * IH + IH / 2))
 wait_title '\|tip=3\|'
-import -window root "$SHOTS/gallery_short_list_tip.png"
+shot gallery_short_list_tip
 echo "tip over the wide name" >>"$LOG"
 # Ten programs in eight rows: the list's own scroll bar scrolls while the panel holds the mouse.
 xdotool mousemove $((R - 8)) $((B - 8)) click 1
@@ -122,7 +136,7 @@ read -r L T R B < <(rect clist)
 IH=$(field ih)
 xdotool mousemove $((L + 6)) $((T + IH + IH / 2)) click 1
 wait_title '\|check=AFTERNOON\|'
-import -window root "$SHOTS/gallery_check_list.png"
+shot gallery_check_list
 xdotool mousemove $((L + 10)) $((B + 10)) click 1
 wait_title '\|open=000\|'
 wait_title '\|check=AFTERNOON\|'

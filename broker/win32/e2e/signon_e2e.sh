@@ -63,7 +63,19 @@ window() {
 focus() { [ -n "$1" ] && xdotool windowfocus --sync "$1" 2>/dev/null; }
 type_in() { xdotool type --delay 40 "$1"; }
 key() { xdotool key --delay 40 "$@"; }
-shot() { [ -n "$1" ] && import -window "$1" "$SHOTS/$2.png" 2>/dev/null; }
+# A window appears before it has painted all of itself: it is taken once two looks in a row,
+# a fifth of a second apart, show the same pixels.
+shot() {
+  [ -n "$1" ] || return 0
+  local previous="" current
+  for _ in $(seq 1 50); do
+    current=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
+    [ "$current" = "$previous" ] && break
+    previous=$current
+    sleep 0.2
+  done
+  import -window "$1" "$SHOTS/$2.png" 2>/dev/null || true
+}
 # Waits until the window with this id is gone.
 gone() {
   for _ in $(seq 1 600); do

@@ -67,6 +67,42 @@ RECT RectOf(HWND window) {
   return r;
 }
 
+// The rectangle a window of this thread had when it was about to be shown: what the program set,
+// before the display or its window manager had any say in it.
+class RectAtShow {
+ public:
+  explicit RectAtShow(const char* caption) : caption_(caption) {
+    self_ = this;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
+  }
+  ~RectAtShow() {
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+    self_ = nullptr;
+  }
+  RectAtShow(const RectAtShow&) = delete;
+  RectAtShow& operator=(const RectAtShow&) = delete;
+  bool seen = false;
+  RECT rect{};
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && self_ != nullptr && !self_->seen && m->message == WM_SHOWWINDOW &&
+        m->wParam != FALSE) {
+      char text[256] = {};
+      GetWindowTextA(m->hwnd, text, sizeof(text));
+      if (self_->caption_ == text) {
+        GetWindowRect(m->hwnd, &self_->rect);
+        self_->seen = true;
+      }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline RectAtShow* self_ = nullptr;
+  std::string caption_;
+  HHOOK hook_ = nullptr;
+};
+
 // The user, on a thread of its own. What goes wrong is noted and checked by the test thread;
 // when the user gives up, every window of the process is closed so the test cannot hang.
 class User {
@@ -422,8 +458,7 @@ TEST_F(SignOnWindows, ShortRepliesEndTheSignOnWithoutAHang) {
 }
 
 // Where the window opens for the stored settings, on its real position and size, and what its
-// closing stores. The position is read as soon as the window shows: the display's window
-// manager moves a new window down by its own frame a moment later.
+// closing stores. The position is the one the window had as it was shown, the program's own.
 TEST_F(SignOnWindows, TheWindowOpensWhereTheSettingsSayAndClosingStoresRemember) {
   const int sw = GetSystemMetrics(SM_CXSCREEN);
   const int sh = GetSystemMetrics(SM_CYSCREEN);
@@ -446,14 +481,13 @@ TEST_F(SignOnWindows, TheWindowOpensWhereTheSettingsSayAndClosingStoresRemember)
     registry.DeleteKey(RootKey::LocalMachine, key_);
     if (c.pos) Put("SignonPos", c.pos);
     if (c.siz) Put("SignonSiz", c.siz);
-    RECT seen{};
+    const RectAtShow shown(kSignOnCaption);
     bool cream = false;
     std::string fontName;
     LONG fontHeight = 0;
     User user([&](User& u) {
       const HWND w = u.Window(kSignOnCaption);
       if (!w) return;
-      seen = RectOf(w);
       const HWND memo = ChildById(w, kIntroMemoId);
       LOGFONTA lf{};
       GetObjectA(reinterpret_cast<HFONT>(SendMessageA(memo, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
@@ -482,6 +516,8 @@ TEST_F(SignOnWindows, TheWindowOpensWhereTheSettingsSayAndClosingStoresRemember)
     EXPECT_THAT(user.problems, ::testing::IsEmpty());
     const int width = c.expected.right;
     const int height = c.expected.bottom;
+    ASSERT_TRUE(shown.seen);
+    const RECT& seen = shown.rect;
     EXPECT_EQ(seen.right - seen.left, width);
     EXPECT_EQ(seen.bottom - seen.top, height);
     EXPECT_EQ(seen.left, c.expected.left < 0 ? (sw - width) / 2 : c.expected.left);
