@@ -5,11 +5,26 @@
 //   e2e_probe press-box CAPTION LOG
 //                             wait for a message box with this caption, log "box <text>",
 //                             press its OK button
+//   e2e_probe answer CAPTION BUTTON LOG [MS]
+//                             wait (default 60 s) for a message box with this caption, log
+//                             "box <text>" (line breaks as \r and \n), press ok, yes or no
+//   e2e_probe dump TITLE LOG  the windows of the thread owning the top-level window TITLE and
+//                             all their children: "win <class> [<text>] vis=<0|1> x,y,w,h",
+//                             list box lines "item <i> [<text>]" and "sel <i>"
+//   e2e_probe windows LOG     every 20 ms, log "appear" and "vanish" of visible top-level
+//                             windows: "<class>/<title>"
+//   e2e_probe click TITLE TEXT LOG
+//                             click the button TEXT of the top-level window TITLE (BM_CLICK)
+//   e2e_probe version FILE LOG  the file version "%d.%d.%d.%d" of its version resource
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "keyhook/HookRec.h"
 #include "testbed/EventLog.h"
@@ -93,11 +108,160 @@ int PressBox(const char* caption, const char* logPath) {
   return 1;
 }
 
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+std::string TextOf(HWND w) {
+  const int length = static_cast<int>(SendMessageA(w, WM_GETTEXTLENGTH, 0, 0));
+  std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+  SendMessageA(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+int Answer(const char* caption, const std::string& button, const char* logPath, int ms) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  const int id = button == "yes" ? IDYES : button == "no" ? IDNO : IDOK;
+  for (int waited = 0; waited < ms; waited += 20) {
+    const HWND box = FindWindowA("#32770", caption);
+    if (box != nullptr && IsWindowVisible(box)) {
+      const HWND text = GetDlgItem(box, 0xFFFF);
+      log.Write("box %s", Escaped(text != nullptr ? TextOf(text) : std::string()).c_str());
+      const HWND target = GetDlgItem(box, id);
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(target));
+      log.Write("pressed %s", button.c_str());
+      return 0;
+    }
+    Sleep(20);
+  }
+  log.Write("no box");
+  return 1;
+}
+
+BOOL CALLBACK CollectChild(HWND w, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(w);
+  return TRUE;
+}
+
+void DumpWindow(testbed::EventLog& log, HWND w, int depth) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  log.Write("win %d %s [%s] vis=%d id=%d %ld,%ld,%ld,%ld", depth, ClassOf(w).c_str(),
+            Escaped(TextOf(w)).c_str(), IsWindowVisible(w) ? 1 : 0, GetDlgCtrlID(w), r.left,
+            r.top, r.right - r.left, r.bottom - r.top);
+  if (ClassOf(w) == "ListBox" || ClassOf(w) == "LISTBOX" || ClassOf(w) == "ComboLBox") {
+    const LRESULT count = SendMessageA(w, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count && i < 500; ++i) {
+      const LRESULT length = SendMessageA(w, LB_GETTEXTLEN, i, 0);
+      std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+      if (length >= 0) SendMessageA(w, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+      text.resize(std::strlen(text.c_str()));
+      log.Write("item %ld [%s]", static_cast<long>(i), text.c_str());
+    }
+    log.Write("sel %ld", static_cast<long>(SendMessageA(w, LB_GETCURSEL, 0, 0)));
+  }
+  std::vector<HWND> all;
+  EnumChildWindows(w, CollectChild, reinterpret_cast<LPARAM>(&all));
+  for (HWND child : all)
+    if (GetAncestor(child, GA_PARENT) == w) DumpWindow(log, child, depth + 1);
+}
+
+BOOL CALLBACK CollectTop(HWND w, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(w);
+  return TRUE;
+}
+
+int Dump(const char* title, const char* logPath) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  const HWND top = FindWindowA(nullptr, title);
+  if (top == nullptr) {
+    log.Write("no window");
+    return 1;
+  }
+  std::vector<HWND> windows;
+  EnumThreadWindows(GetWindowThreadProcessId(top, nullptr), CollectTop,
+                    reinterpret_cast<LPARAM>(&windows));
+  for (HWND w : windows) DumpWindow(log, w, 0);
+  log.Write("end");
+  return 0;
+}
+
+int Windows(const char* logPath) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  log.Write("watching");
+  std::set<std::string> last;
+  for (;;) {
+    std::vector<HWND> windows;
+    EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&windows));
+    std::set<std::string> now;
+    for (HWND w : windows)
+      if (IsWindowVisible(w)) now.insert(ClassOf(w) + "/" + TitleOf(w));
+    for (const std::string& name : now)
+      if (!last.count(name)) log.Write("appear %s", name.c_str());
+    for (const std::string& name : last)
+      if (!now.count(name)) log.Write("vanish %s", name.c_str());
+    last = now;
+    Sleep(20);
+  }
+}
+
+int Click(const char* title, const char* text, const char* logPath) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  const HWND top = FindWindowA(nullptr, title);
+  const HWND button = top != nullptr ? FindWindowExA(top, nullptr, "Button", text) : nullptr;
+  if (button == nullptr) {
+    log.Write("no button");
+    return 1;
+  }
+  PostMessageA(button, BM_CLICK, 0, 0);
+  log.Write("clicked");
+  return 0;
+}
+
+int Version(const char* file, const char* logPath) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+  std::vector<char> data(size);
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT length = 0;
+  if (size == 0 || !GetFileVersionInfoA(file, 0, size, data.data()) ||
+      !VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&info), &length) ||
+      info == nullptr) {
+    log.Write("version none");
+    return 1;
+  }
+  log.Write("version %u.%u.%u.%u", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
+            HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "watch") return Watch(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "press-box") return PressBox(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: e2e_probe watch LOG | press-box CAPTION LOG\n");
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if ((argc == 5 || argc == 6) && mode == "answer")
+    return Answer(argv[2], argv[3], argv[4], argc == 6 ? std::atoi(argv[5]) : 60000);
+  if (argc == 4 && mode == "dump") return Dump(argv[2], argv[3]);
+  if (argc == 3 && mode == "windows") return Windows(argv[2]);
+  if (argc == 5 && mode == "click") return Click(argv[2], argv[3], argv[4]);
+  if (argc == 4 && mode == "version") return Version(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: e2e_probe watch LOG | press-box CAPTION LOG | answer CAPTION "
+                       "ok|yes|no LOG [MS] | dump TITLE LOG | windows LOG | click TITLE TEXT LOG "
+                       "| version FILE LOG\n");
   return 2;
 }
