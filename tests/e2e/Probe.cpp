@@ -16,6 +16,9 @@
 //   e2e_probe click TITLE TEXT LOG
 //                             click the button TEXT of the top-level window TITLE (BM_CLICK)
 //   e2e_probe version FILE LOG  the file version "%d.%d.%d.%d" of its version resource
+//   e2e_probe wait-text TITLE TEXT LOG
+//                             every 10 ms, look for a visible child window showing TEXT in the
+//                             top-level window TITLE; log "seen" once there (for timings)
 
 #include <windows.h>
 
@@ -24,6 +27,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keyhook/HookRec.h"
@@ -229,6 +233,35 @@ int Click(const char* title, const char* text, const char* logPath) {
   return 0;
 }
 
+BOOL CALLBACK FindText(HWND w, LPARAM param) {
+  auto* wanted = reinterpret_cast<std::pair<std::string, bool>*>(param);
+  if (IsWindowVisible(w) && TextOf(w) == wanted->first) {
+    wanted->second = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int WaitText(const char* title, const char* text, const char* logPath) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  log.Write("waiting");
+  for (int i = 0; i < 30000; ++i) {
+    const HWND top = FindWindowA(nullptr, title);
+    if (top != nullptr && IsWindowVisible(top)) {
+      std::pair<std::string, bool> wanted{text, false};
+      EnumChildWindows(top, FindText, reinterpret_cast<LPARAM>(&wanted));
+      if (wanted.second) {
+        log.Write("seen");
+        return 0;
+      }
+    }
+    Sleep(10);
+  }
+  log.Write("not seen");
+  return 1;
+}
+
 int Version(const char* file, const char* logPath) {
   testbed::EventLog log;
   log.Open(logPath);
@@ -260,8 +293,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && mode == "windows") return Windows(argv[2]);
   if (argc == 5 && mode == "click") return Click(argv[2], argv[3], argv[4]);
   if (argc == 4 && mode == "version") return Version(argv[2], argv[3]);
+  if (argc == 5 && mode == "wait-text") return WaitText(argv[2], argv[3], argv[4]);
   std::fprintf(stderr, "usage: e2e_probe watch LOG | press-box CAPTION LOG | answer CAPTION "
                        "ok|yes|no LOG [MS] | dump TITLE LOG | windows LOG | click TITLE TEXT LOG "
-                       "| version FILE LOG\n");
+                       "| version FILE LOG | wait-text TITLE TEXT LOG\n");
   return 2;
 }

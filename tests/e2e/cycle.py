@@ -229,13 +229,14 @@ class Session:
         self.started.append(proc)
         return proc
 
-    def begin_session(self, short_date=None, registry=()):
+    def begin_session(self, short_date=None, registry=(), fresh_settings=True):
         leftovers = own_processes()
         if leftovers:
             raise Failure(f"programs of an earlier run are still there: {leftovers}")
         quiet_session()
         # Settings of the workstation and of the user, before any program of ours reads them.
-        self.reg_delete(r"HKCU\Software\Kestro\QMPELTO")
+        if fresh_settings:
+            self.reg_delete(r"HKCU\Software\Kestro\QMPELTO")
         self.reg_set(r"HKCU\Control Panel\International", "sShortDate", "REG_SZ",
                      short_date or "M/d/yyyy")
         for key, name, kind, value in registry:

@@ -14,6 +14,7 @@ import re
 import sys
 import time
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cycle  # noqa: E402
 from cycle import (APP_TITLE, ERROR_CAPTION, MAIN_TITLE, PATIENTS, PROGRAMS, USER_NAME,  # noqa: E402
