@@ -3,6 +3,7 @@
 // plain ids (0 is none); messages are the system's numbers, so portable code can post them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -13,6 +14,7 @@ using WindowId = std::uintptr_t;
 inline constexpr uint32_t kWmClose = 0x0010;
 inline constexpr uint32_t kWmSysCommand = 0x0112;
 inline constexpr uintptr_t kScClose = 0xF060;
+inline constexpr uintptr_t kScRestore = 0xF120;
 inline constexpr uintptr_t kScScreenSave = 0xF140;
 
 // The longest title the walk reads (its buffer holds 80 characters with the terminator).
@@ -49,6 +51,21 @@ class Desktop {
   virtual void Show(WindowId window, bool shown) = 0;
   // Makes window a child of parent, or a top-level window when parent is 0.
   virtual void SetParent(WindowId window, WindowId parent) = 0;
+
+  // The window's class name; empty when there is no such window.
+  virtual std::string ClassName(WindowId window) = 0;
+  // Whether the window exists and has no parent.
+  virtual bool IsTopLevel(WindowId window) = 0;
+  virtual bool IsMinimized(WindowId window) = 0;
+  // Brings a minimised window back to its former size and place.
+  virtual void Restore(WindowId window) = 0;
+
+  // The number of a message registered by name: every program that registers the same name
+  // gets the same number. 0 when it could not be registered.
+  virtual uint32_t RegisterMessage(const std::string& name) = 0;
+  // The name of a global atom, at most maxChars characters of it; nothing when there is no
+  // such atom.
+  virtual std::optional<std::string> GlobalAtomName(uint16_t atom, std::size_t maxChars) = 0;
 };
 
 }  // namespace platform

@@ -68,6 +68,15 @@ class TPELTOFile {
                   const std::string& record, const std::string& field, const std::string& value);
 
  private:
+  void FileLines(FilingContext& context);
+  // The current date and time as the workstation shows them.
+  std::string Stamp() const;
+  // Moves the exchange file aside under a dated name that no file has yet, so that the next
+  // start does not file it again; its new path, or FileName when it could not be moved.
+  std::string SetAside();
+  static std::string KeptLine(const std::string& path);
+  void SaveProblems(bool raise);
+
   TPELTOSession& session_;
   platform::Files& files_;
   platform::Clock& clock_;

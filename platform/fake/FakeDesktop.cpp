@@ -124,4 +124,43 @@ void FakeDesktop::SetParent(WindowId window, WindowId parent) {
   if (Window* w = Find(window)) w->parent = parent;
 }
 
+std::string FakeDesktop::ClassName(WindowId window) {
+  const Window* w = Find(window);
+  return w == nullptr ? std::string() : w->className;
+}
+
+bool FakeDesktop::IsTopLevel(WindowId window) {
+  const Window* w = Find(window);
+  return w != nullptr && w->parent == 0;
+}
+
+bool FakeDesktop::IsMinimized(WindowId window) {
+  const Window* w = Find(window);
+  return w != nullptr && w->minimized;
+}
+
+void FakeDesktop::Restore(WindowId window) {
+  if (Window* w = Find(window)) {
+    w->minimized = false;
+    ++restores;
+  }
+}
+
+uint32_t FakeDesktop::RegisterMessage(const std::string& name) {
+  auto [it, added] = registered.try_emplace(name, 0);
+  if (added) it->second = 0xC000 + static_cast<uint32_t>(registered.size());
+  return it->second;
+}
+
+uint16_t FakeDesktop::AddAtom(std::string name) {
+  atoms_[nextAtom_] = std::move(name);
+  return nextAtom_++;
+}
+
+std::optional<std::string> FakeDesktop::GlobalAtomName(uint16_t atom, std::size_t maxChars) {
+  auto it = atoms_.find(atom);
+  if (it == atoms_.end()) return std::nullopt;
+  return it->second.substr(0, maxChars);
+}
+
 }  // namespace platform::fake

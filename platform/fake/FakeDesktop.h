@@ -3,6 +3,7 @@
 // sent, so that tests can see what the code did to which window.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class FakeDesktop : public Desktop {
     bool visible = true;
     bool enabled = true;
     WindowId parent = 0;
+    bool minimized = false;
   };
   struct Message {
     WindowId window;
@@ -58,11 +60,24 @@ class FakeDesktop : public Desktop {
   void Enable(WindowId window, bool enabled) override;
   void Show(WindowId window, bool shown) override;
   void SetParent(WindowId window, WindowId parent) override;
+  std::string ClassName(WindowId window) override;
+  bool IsTopLevel(WindowId window) override;
+  bool IsMinimized(WindowId window) override;
+  void Restore(WindowId window) override;
+  uint32_t RegisterMessage(const std::string& name) override;
+  std::optional<std::string> GlobalAtomName(uint16_t atom, std::size_t maxChars) override;
+
+  // Adds a global atom with this name and returns it.
+  uint16_t AddAtom(std::string name);
+  std::map<std::string, uint32_t> registered;  // message names and their numbers
+  int restores = 0;
 
  private:
   std::vector<Window> windows_;  // z-order, top first; children mixed in, told by parent
   WindowId next_ = 0x100;
   WindowId foreground_ = 0;
+  std::map<uint16_t, std::string> atoms_;
+  uint16_t nextAtom_ = 0xC000;
 };
 
 }  // namespace platform::fake

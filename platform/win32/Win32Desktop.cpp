@@ -82,4 +82,38 @@ void Win32Desktop::SetParent(WindowId window, WindowId parent) {
   if (window != 0) ::SetParent(H(window), H(parent));
 }
 
+std::string Win32Desktop::ClassName(WindowId window) {
+  if (window == 0) return std::string();
+  char name[257] = {};
+  const int got = GetClassNameA(H(window), name, static_cast<int>(sizeof name));
+  return got > 0 ? std::string(name, static_cast<std::size_t>(got)) : std::string();
+}
+
+bool Win32Desktop::IsTopLevel(WindowId window) {
+  if (window == 0 || !IsWindow(H(window))) return false;
+  return (GetWindowLongPtrA(H(window), GWL_STYLE) & WS_CHILD) == 0;
+}
+
+bool Win32Desktop::IsMinimized(WindowId window) {
+  return window != 0 && IsIconic(H(window)) != FALSE;
+}
+
+void Win32Desktop::Restore(WindowId window) {
+  // The window may belong to another program that is busy: do not wait for it.
+  if (window != 0) ShowWindowAsync(H(window), SW_RESTORE);
+}
+
+uint32_t Win32Desktop::RegisterMessage(const std::string& name) {
+  return RegisterWindowMessageA(name.c_str());
+}
+
+std::optional<std::string> Win32Desktop::GlobalAtomName(uint16_t atom, std::size_t maxChars) {
+  std::string name(maxChars + 1, '\0');
+  SetLastError(ERROR_SUCCESS);
+  const UINT got = GlobalGetAtomNameA(atom, name.data(), static_cast<int>(maxChars + 1));
+  if (got == 0 && GetLastError() != ERROR_SUCCESS) return std::nullopt;
+  name.resize(got);
+  return name;
+}
+
 }  // namespace platform::win32

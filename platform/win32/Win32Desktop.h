@@ -21,6 +21,12 @@ class Win32Desktop : public Desktop {
   void Enable(WindowId window, bool enabled) override;
   void Show(WindowId window, bool shown) override;
   void SetParent(WindowId window, WindowId parent) override;
+  std::string ClassName(WindowId window) override;
+  bool IsTopLevel(WindowId window) override;
+  bool IsMinimized(WindowId window) override;
+  void Restore(WindowId window) override;
+  uint32_t RegisterMessage(const std::string& name) override;
+  std::optional<std::string> GlobalAtomName(uint16_t atom, std::size_t maxChars) override;
 };
 
 }  // namespace platform::win32

@@ -1,0 +1,35 @@
+#pragma once
+// Port: opening a file through the shell, the way a double click in its folder would, and
+// optionally waiting until the program it started has ended.
+
+#include <string>
+
+#include "platform/Desktop.h"
+#include "platform/Processes.h"
+
+namespace platform {
+
+// The shell's own start errors (its numbers, so a message can name them).
+inline constexpr int kStartFileNotFound = 2;
+inline constexpr int kStartPathNotFound = 3;
+inline constexpr int kStartAccessDenied = 5;
+inline constexpr int kStartOutOfMemory = 8;
+
+struct StartRequest {
+  std::string file;    // what to open
+  std::string folder;  // the started program's current folder
+  std::string verb = "open";
+  ShowState show = ShowState::Normal;
+  bool wait = false;  // return only once the started process has ended
+  WindowId owner = 0;
+};
+
+class Starter {
+ public:
+  virtual ~Starter() = default;
+  // 0 when the start succeeded (and, with wait, the process has ended); otherwise the shell's
+  // error number. Never raises. While it waits it handles no window messages.
+  virtual int Start(const StartRequest& request) = 0;
+};
+
+}  // namespace platform

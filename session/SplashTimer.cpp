@@ -1,0 +1,23 @@
+#include "session/SplashTimer.h"
+
+namespace session {
+
+TimedSplash::TimedSplash(const platform::Clock& clock, std::function<void()> pump,
+                         std::function<void()> release)
+    : clock_(clock),
+      pump_(std::move(pump)),
+      release_(std::move(release)),
+      shownAt_(clock.TickCount()) {}
+
+void TimedSplash::CloseSplashAfter(uint32_t ms) {
+  if (released_) return;
+  // Whatever goes wrong while waiting, the splash must not outlive the start-up.
+  try {
+    while (!TicksElapsed(shownAt_, clock_.TickCount(), ms)) pump_();
+  } catch (...) {
+  }
+  released_ = true;
+  release_();
+}
+
+}  // namespace session

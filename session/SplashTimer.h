@@ -1,0 +1,34 @@
+#pragma once
+// The splash window's minimum time on screen, apart from the window itself: the tick count
+// taken when it appeared, and a wait that keeps window messages running.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Clock.h"
+#include "session/Splash.h"
+
+namespace session {
+
+// Whether ms milliseconds have passed between two readings of the wrapping 32-bit counter.
+inline bool TicksElapsed(uint32_t shownAt, uint32_t now, uint32_t ms) {
+  return static_cast<uint32_t>(now - shownAt) >= ms;
+}
+
+class TimedSplash : public SplashControl {
+ public:
+  // pump lets waiting window messages run (and may pause briefly); release removes the window.
+  TimedSplash(const platform::Clock& clock, std::function<void()> pump,
+              std::function<void()> release);
+  void CloseSplashAfter(uint32_t ms) override;
+  bool Released() const { return released_; }
+
+ private:
+  const platform::Clock& clock_;
+  std::function<void()> pump_;
+  std::function<void()> release_;
+  uint32_t shownAt_;
+  bool released_ = false;
+};
+
+}  // namespace session

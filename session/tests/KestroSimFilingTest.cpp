@@ -1,0 +1,210 @@
+// The filing of a whole interview through the real broker against kestro-sim on 127.0.0.1:
+// every outcome the server takes part in, with the answers of the interview's own table.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "broker/Helpers.h"
+#include "broker/tests/RealNetPorts.h"
+#include "dbaccess/BrokerChannel.h"
+#include "dbaccess/Gets.h"
+#include "kestro/dd/AnswerFields.h"
+#include "kestro/testing/ServerProcess.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeFiles.h"
+#include "platform/fake/FakeLocale.h"
+#include "session/PELTOFile.h"
+#include "session/fake/FakeSessionDialogs.h"
+#include "session/fake/FakeStatusView.h"
+
+namespace session {
+namespace {
+
+constexpr const char* kExchange = "C:\\PELTO\\KestroInput.txt";
+constexpr const char* kValErrors = "C:\\PELTO\\ValErrors.txt";
+constexpr const char* kSetAside = "C:\\PELTO\\KestroInput-20240305-140709.rejected.txt";
+
+// The answer the interview writes for a line: the input's value for the first lines, the
+// table's sample answer for the rest.
+std::string AnswerFor(const kestro::dd::AnswerField& f) {
+  if (!f.fromInput) return f.sample;
+  if (f.field == ".05") return "3/5/2024";
+  if (f.field == ".04") return "4";
+  if (f.field == ".07") return "3";
+  if (f.field == ".11") return "N";
+  return "`1";  // the patient, the persons and the program
+}
+
+// The result lines, line 0 the server; answers replaced by index where given.
+std::vector<std::string> ResultLines(const std::string& server,
+                                     const std::map<int, std::string>& replaced = {}) {
+  std::vector<std::string> lines{server};
+  for (const auto& f : kestro::dd::AnswerFields())
+    lines.push_back(f.label + "^" + f.field + "^" + AnswerFor(f));
+  for (const auto& [index, line] : replaced) lines[static_cast<size_t>(index)] = line;
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  return text;
+}
+
+// A progress window that runs a step of the test when the bar reaches a position.
+class SteppingStatus : public fake::FakeStatusView {
+ public:
+  SteppingStatus() : FakeStatusView(std::make_shared<fake::StatusState>()) {}
+  void SetBarPosition(int position) override {
+    FakeStatusView::SetBarPosition(position);
+    if (position == at && step) step();
+  }
+  int at = -1;
+  std::function<void()> step;
+};
+
+class KestroSimFilingTest : public ::testing::Test, protected broker::testing::RealNetPorts {
+ protected:
+  void SetUp() override {
+    broker.SetServer(server.Host());
+    broker.ListenerPort = server.Port();
+    broker.SetConnected(true);
+  }
+  void File(const std::vector<std::string>& lines) {
+    files.Put(kExchange, Joined(lines));
+    files.Put("C:\\PELTO\\clients.txt", "x");
+    FilingContext c{broker, channel, validator, filer, dialogs, &progress, [this] { ++closes; }};
+    file.FileResults(c);
+  }
+  // The record the filing created: the validator was last set up for it.
+  std::string Record() const { return validator.IENS(); }
+  // Field values of an entry of file 604 in their internal form; nothing when it does not exist.
+  std::optional<std::map<std::string, std::string>> Stored(const std::string& record) {
+    dbaccess::TQDGets gets;
+    gets.SetRPCBroker(&channel);
+    gets.FieldNumbers.Clear();
+    gets.FileNumber = "604";
+    for (const auto& f : kestro::dd::AnswerFields()) gets.AddField(f.field);
+    gets.SetIENS(record);
+    gets.GetData();
+    if (!gets.ErrorList().empty()) return std::nullopt;
+    std::map<std::string, std::string> values;
+    for (const auto& f : kestro::dd::AnswerFields()) {
+      const dbaccess::TQDFieldObj* v = gets.GetField(f.field);
+      values[f.field] = v == nullptr ? "<none>" : v->InternalValue;
+    }
+    return values;
+  }
+  // What the server makes of each answer, asked one by one.
+  std::map<std::string, std::string> InternalForms(const std::vector<std::string>& lines,
+                                                   const std::string& record) {
+    dbaccess::TQDValidator v;
+    v.SetRPCBroker(&channel);
+    std::map<std::string, std::string> forms;
+    for (size_t i = 1; i < lines.size(); ++i) {
+      const std::string field = broker::Piece(lines[i], "^", 2);
+      v.SetUp("604", record, field, broker::Piece(lines[i], "^", 3));
+      forms[field] = v.Validate() ? v.Response[0] : "<refused>";
+    }
+    return forms;
+  }
+
+  kestro::testing::ServerProcess server;
+  broker::TRPCBroker broker{process, "RPCBroker1"};
+  dbaccess::BrokerChannel channel{broker};
+  dbaccess::TQDValidator validator;
+  dbaccess::TQDFiler filer;
+  platform::fake::FakeFiles files;
+  platform::fake::FakeClock clock;
+  platform::fake::FakeLocale locale;
+  TPELTOSession session{files, "C:\\PELTO\\"};
+  TPELTOFile file{session, files, clock, locale};
+  fake::FakeSessionDialogs dialogs;
+  SteppingStatus progress;
+  int closes = 0;
+};
+
+TEST_F(KestroSimFilingTest, AllAcceptedTheRecordHoldsExactlyTheValuesSent) {
+  const auto lines = ResultLines(server.Host());
+  File(lines);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(files.Paths().empty());  // exchange file and clients.txt removed, no ValErrors
+  const auto stored = Stored(Record());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(*stored, InternalForms(lines, Record()));
+  EXPECT_EQ(stored->at(".05"), "20240305");
+}
+
+TEST_F(KestroSimFilingTest, ARefusalAtTheThirdLineDeletesTheRecordAndKeepsTheAnswers) {
+  const auto lines = ResultLines(server.Host(), {{3, "INTRCODE^.81^`999999"}});
+  File(lines);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "Invalid data in record. Record deleted.\r\nThe patient's "
+                                   "answers were kept in " + std::string(kSetAside) + ".");
+  EXPECT_EQ(Stored(Record()), std::nullopt);
+  EXPECT_EQ(files.Contents(kSetAside), Joined(lines));
+  EXPECT_EQ(files.Contents(kValErrors), "INTRCODE^.81^`999999\r\n");
+  EXPECT_FALSE(files.Exists("C:\\PELTO\\clients.txt"));
+}
+
+TEST_F(KestroSimFilingTest, LaterRefusalsAreFiledEmptyOrAsX) {
+  const auto& table = kestro::dd::AnswerFields();
+  const std::string line100 = table[99].label + "^" + table[99].field + "^ NOT AN ANSWER ";
+  // Line 8 takes the end time here, and line 10 the answer of line 8, so each field is filed once.
+  const auto lines = ResultLines(server.Host(), {{8, "ENDTIME^.17^2500"},
+                                                 {10, "SPECIAL^.11^n"},
+                                                 {100, line100}});
+  File(lines);
+  EXPECT_TRUE(dialogs.shown.empty());
+  const auto stored = Stored(Record());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->at(".17"), "");
+  EXPECT_EQ(stored->at(table[99].field), "X");
+  EXPECT_EQ(stored->at(".11"), "0");
+  EXPECT_EQ(files.Contents(kValErrors),
+            "ENDTIME^.17^2500\r\n" + table[99].label + "^" + table[99].field + "^NOT AN ANSWER\r\n");
+  EXPECT_FALSE(files.Exists(kExchange));
+}
+
+TEST_F(KestroSimFilingTest, WrongLengthOrAnotherServerCreateNoRecord) {
+  for (const int count : {216, 218}) {
+    auto lines = ResultLines(server.Host());
+    lines.resize(static_cast<size_t>(count), "EXTRA^101^2");
+    files = platform::fake::FakeFiles();
+    File(lines);
+    EXPECT_EQ(files.Contents(kSetAside), Joined(lines)) << count;
+  }
+  File(ResultLines("kestro.elsewhere"));
+  EXPECT_TRUE(files.Exists(kExchange));
+  EXPECT_EQ(closes, 3);
+  EXPECT_NE(server.Log().find("NQP CREATE CONTEXT"), std::string::npos);  // calls are logged
+  EXPECT_EQ(server.Log().find("JVAPI NEW PEL"), std::string::npos);
+}
+
+TEST_F(KestroSimFilingTest, WithoutARecordNumberTheAnswersStay) {
+  server.SetFaults({"JVAPI NEW PEL: reply [ERROR]\\nNo interview numbers left"});
+  File(ResultLines(server.Host()));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, fake::FakeSessionDialogs::Kind::Error);
+  EXPECT_TRUE(files.Exists(kExchange));
+  EXPECT_EQ(server.Log().find("MQR VALIDATOR"), std::string::npos);
+}
+
+TEST_F(KestroSimFilingTest, ALostConnectionKeepsTheAnswersAndTheProblemsAndFilesNothing) {
+  progress.at = 50;
+  progress.step = [this] { server.SetFaults({"MQR VALIDATOR: close"}); };
+  const auto lines = ResultLines(server.Host(), {{2, "INTDATE^.05^NOT A DATE"}});
+  EXPECT_THROW(File(lines), broker::EBrokerError);
+  EXPECT_EQ(files.Contents(kExchange), Joined(lines));
+  EXPECT_EQ(files.Contents(kValErrors), "INTDATE^.05^NOT A DATE\r\n");
+  const std::string record = Record();
+  server.SetFaults({});
+  broker.SetConnected(true);
+  ASSERT_TRUE(broker.CreateContext("QM BROKER1"));
+  const auto stored = Stored(record);
+  ASSERT_TRUE(stored.has_value());  // the record is there, and empty
+  for (const auto& [field, value] : *stored) EXPECT_EQ(value, "") << field;
+}
+
+}  // namespace
+}  // namespace session
