@@ -566,6 +566,49 @@ def scenario_filing_connection_lost(s):
              "the main window should stay")
 
 
+BAD_FILES = [  # (how the interview stand-in breaks the file, how the message begins or None)
+    ("empty", INCOMPLETE),
+    ("binary", "Error: Unreadable Record in Local File: it holds NUL bytes"),
+    ("nul:5", "Error: Unreadable Record in Local File: it holds NUL bytes"),
+    ("longline:20", "Error: Unreadable Record in Local File: it is larger than 1 MB"),
+    ("manylines", "Error: Unreadable Record in Local File: it is larger than 1 MB"),
+    ("cr", None),  # line ends of CR alone are line ends: the record is filed
+]
+
+
+def scenario_filing_bad_files(s):
+    """Results files of every bad shape get a clear message and are kept aside, never lost;
+    nothing is sent for them."""
+    open_session(s)
+    s.pelto4_script()
+    for n, (kind, message) in enumerate(BAD_FILES):
+        for old in rejected_files(s):
+            os.remove(old)
+        sent = prepare_results(s, kind)
+        log = f"desktop{n}.log"
+        box = s.answer_later(APP_TITLE) if message else None
+        validations = s.calls("MQR VALIDATOR")
+        s.desktop(patient="1", log=log)
+        if message:
+            shown = s.box_text(box)
+            s.expect(shown.startswith(escaped(message)), f"{kind}: the message was [{shown}]")
+            s.wait_gone("QM_PELTO.exe")
+            aside = rejected_files(s)
+            s.expect(len(aside) == 1 and s.read_bytes(aside[0]) == sent,
+                     f"{kind}: the answers were not kept aside: {aside}")
+            s.expect(os.path.basename(aside[0]) in shown, f"{kind}: the kept file is not named")
+            s.expect(s.calls("MQR VALIDATOR") == validations, f"{kind}: values were sent")
+        else:
+            s.main_ready(PATIENTS["1"])
+            s.expect(s.calls("MQR VALIDATOR") == validations + 216, f"{kind}: not validated")
+            s.expect(not os.path.exists(s.ipath("KestroInput.txt")), f"{kind}: not filed")
+            s.click(MAIN_TITLE, "E&xit")
+            s.wait_gone("QM_PELTO.exe")
+        s.desktop_command("--close", log=log)
+        s.wait_gone("desktop_standin.exe")
+        s.expect_session_alone()
+
+
 # --- the small windows ------------------------------------------------------------------------
 
 def scenario_windows(s):
@@ -612,6 +655,7 @@ SCENARIOS = {
     "filing_other_server": scenario_filing_other_server,
     "filing_no_record": scenario_filing_no_record,
     "filing_connection_lost": scenario_filing_connection_lost,
+    "filing_bad_files": scenario_filing_bad_files,
     "windows": scenario_windows,
 }
 for _kind in ("four_args", "six_args", "no_desktop", "no_interview", "no_lockdown", "context",
