@@ -1,0 +1,26 @@
+#pragma once
+// The caption strip across the top of the main window: one line of large type drawn sunken
+// into the face, a light copy below and right of a dark copy, the text on top.
+
+#include <string>
+
+#include "ui/Window.h"
+
+namespace session::win32 {
+
+class CaptionLabel : public ui::Window {
+ public:
+  ~CaptionLabel() override;
+  // A child of parent, aligned to its top, height pixels high; type of fontHeight pixels.
+  bool CreateChild(HWND parent, const std::string& caption, int height, const char* face,
+                   int fontHeight);
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Paint(HDC dc);
+  HFONT font_ = nullptr;
+};
+
+}  // namespace session::win32

@@ -1,0 +1,91 @@
+// QM_PELTO.exe: the session driver. The desktop client starts it with five key=value
+// arguments; a second start brings the running one forward and ends.
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "broker/BrokerProcess.h"
+#include "broker/win32/Win32BrokerUi.h"
+#include "broker/win32/Win32SignOnViews.h"
+#include "dbaccess/win32/MessageForms.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Net.h"
+#include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32SessionControl.h"
+#include "platform/win32/Win32Starter.h"
+#include "platform/win32/Win32Timer.h"
+#include "session/DataModule.h"
+#include "session/QMPELTOMain.h"
+#include "session/SingleInstance.h"
+#include "session/win32/AboutForm.h"
+#include "session/win32/ApplicationWindow.h"
+#include "session/win32/MainForm.h"
+#include "session/win32/SplashForm.h"
+#include "session/win32/StatusForm.h"
+#include "session/win32/Win32SessionDialogs.h"
+#include "ui/Application.h"
+
+namespace {
+
+std::vector<std::string> ProgramArguments() {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
+  return arguments;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+  ui::Application& app = ui::Application::Instance();
+  app.SetTitle(session::kApplicationTitle);
+
+  platform::win32::Win32Desktop desktop;
+  platform::win32::Win32Files files;
+  // Before anything shows: a second start only brings the running one forward.
+  platform::win32::Win32InstanceLock instanceLock;
+  if (session::AnotherInstanceRuns(instanceLock, desktop, files.ExecutablePath(),
+                                   session::kApplicationTitle))
+    return 0;
+  session::win32::ApplicationWindow applicationWindow;
+  applicationWindow.CreateHidden(session::kApplicationTitle);
+
+  platform::win32::Win32Clock clock;
+  platform::win32::Win32Locale locale;
+  std::unique_ptr<session::SplashControl> splash = session::win32::ShowSplash(clock);
+
+  platform::win32::Win32Net net;
+  platform::win32::Win32Registry registry;
+  platform::win32::Win32Processes processes;
+  platform::win32::Win32TimerFactory timers;
+  platform::win32::Win32SessionControl sessionControl;
+  platform::win32::Win32Starter starter;
+  broker::win32::Win32BrokerUi brokerUi;
+  broker::win32::Win32SignOnViews signOnViews(registry);
+  dbaccess::win32::Win32MessageWindows messageWindows;
+  dbaccess::SetMessageWindows(&messageWindows);
+  session::win32::Win32SessionDialogs dialogs;
+  session::win32::Win32StatusWindows statusWindows;
+
+  int result = 0;
+  app.Guard([&] {
+    broker::BrokerProcess process(
+        broker::BrokerPorts{net, registry, processes, timers, brokerUi, signOnViews});
+    session::TDM1 DM1(process);
+    session::win32::MainForm frmQMPELTOmain(
+        DM1, session::MainPorts{desktop, registry, files, clock, locale, sessionControl, starter,
+                                dialogs, statusWindows, *splash});
+    frmQMPELTOmain.OnAbout = [&] { session::win32::ShowAbout(files, locale); };
+    if (!frmQMPELTOmain.CreateForm(ProgramArguments())) return;
+    statusWindows.SetOwner(frmQMPELTOmain.ui::Window::Handle());
+    frmQMPELTOmain.ShowForm(showCommand);
+    app.Run();
+  });
+  dbaccess::SetMessageWindows(nullptr);
+  return result;
+}
