@@ -17,8 +17,9 @@ inline bool TicksElapsed(uint32_t shownAt, uint32_t now, uint32_t ms) {
 
 class TimedSplash : public SplashControl {
  public:
-  // pump lets waiting window messages run (and may pause briefly); release removes the window.
-  TimedSplash(const platform::Clock& clock, std::function<void()> pump,
+  // shownAt: the tick count taken before the window appeared; pump lets waiting window
+  // messages run (and may pause briefly); release removes the window.
+  TimedSplash(const platform::Clock& clock, uint32_t shownAt, std::function<void()> pump,
               std::function<void()> release);
   void CloseSplashAfter(uint32_t ms) override;
   bool Released() const { return released_; }

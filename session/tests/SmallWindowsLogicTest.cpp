@@ -82,7 +82,7 @@ TEST(TimedSplash, StaysUntilTheTimeHasPassedAcrossTheCounterWrap) {
   clock.ticks = 4294966000u;
   int pumps = 0, releases = 0;
   TimedSplash splash(
-      clock, [&] { ++pumps, clock.Advance(100); }, [&] { ++releases; });
+      clock, clock.ticks, [&] { ++pumps, clock.Advance(100); }, [&] { ++releases; });
   EXPECT_TRUE(TicksElapsed(4294966000u, 704u, 2000));
   EXPECT_FALSE(TicksElapsed(4294966000u, 703u, 2000));
   splash.CloseSplashAfter(2000);
@@ -97,7 +97,7 @@ TEST(TimedSplash, AnErrorWhileWaitingStillRemovesTheSplash) {
   platform::fake::FakeClock clock;
   int releases = 0;
   TimedSplash splash(
-      clock, [] { throw std::runtime_error("lost"); }, [&] { ++releases; });
+      clock, clock.ticks, [] { throw std::runtime_error("lost"); }, [&] { ++releases; });
   splash.CloseSplashAfter(2000);
   EXPECT_EQ(releases, 1);
 }

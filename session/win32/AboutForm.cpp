@@ -1,0 +1,77 @@
+#include "session/win32/AboutForm.h"
+
+#include <algorithm>
+
+#include "session/AboutText.h"
+#include "session/win32/Picture.h"
+#include "session/win32/VersionResource.h"
+#include "ui/Controls.h"
+#include "ui/FontDialog.h"
+
+namespace session::win32 {
+namespace {
+
+constexpr int kClientWidth = 537;
+constexpr int kClientHeight = 377;
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+constexpr int kPanelWidth = 409, kPanelHeight = 361;
+constexpr int kLabelWidth = 387, kLabelHeight = 154;
+
+}  // namespace
+
+TAboutBox::TAboutBox(platform::Files& files, const platform::Locale& locale) {
+  const SIZE outer = OuterSize(kClientWidth, kClientHeight, kStyle, kExStyle);
+  ui::Window::Params p{"TAboutBox", kAboutCaption};
+  p.style = kStyle;
+  p.exStyle = kExStyle;
+  p.width = outer.cx;
+  p.height = outer.cy;
+  p.x = (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
+  p.y = (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+  if (!Create(p)) return;
+  const HWND self = Handle();
+  CreatePicture(self, 8, 22, 98, 130);
+  ok_ = ui::CreateButton(self, "OK", IDOK, 24, 343, 75, 25, true);
+  default_.Set(ok_);
+  panel_.CreateChild(self, 117, 8, kPanelWidth, kPanelHeight, ui::Panel::Bevel::Raised);
+  const std::string text =
+      AboutText(files, locale, ReadFileVersion(files.ExecutablePath()));
+  lblVersion_ = ui::CreateControl("STATIC", text, SS_LEFT | SS_NOPREFIX, 8, 8, kLabelWidth,
+                                  kLabelHeight, panel_.Handle(), kVersionLabelId);
+  font_ = ui::CreatePointFont({"Arial", 8});
+  if (font_ != nullptr) ui::SetControlFont(lblVersion_, font_);
+  // The label grows downwards to hold its wrapped text, as far as the panel lets it.
+  const HDC dc = GetDC(lblVersion_);
+  const HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : ui::DialogFont());
+  RECT r{0, 0, kLabelWidth, 0};
+  DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(lblVersion_, dc);
+  const int height = std::clamp(static_cast<int>(r.bottom), kLabelHeight, kPanelHeight - 16);
+  MoveWindow(lblVersion_, 8, 8, kLabelWidth, height, FALSE);
+  SetFocus(ok_);
+}
+
+TAboutBox::~TAboutBox() {
+  Destroy();
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+LRESULT TAboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (default_.HandleMessage(message, result)) return result;
+  // OK is the default and the cancel button: Return, Escape and a click all close the window.
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+    SetModalResult(ui::mrOk);
+    return 0;
+  }
+  return Form::HandleMessage(message, wParam, lParam);
+}
+
+void ShowAbout(platform::Files& files, const platform::Locale& locale) {
+  TAboutBox about(files, locale);
+  about.ShowModal();
+}
+
+}  // namespace session::win32
