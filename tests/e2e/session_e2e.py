@@ -268,14 +268,13 @@ def paging(s):
     pages = s.calls("KXWU NEWPERS")
     type_into(s, USER_NAME, "SMITH")
     s.wait(lambda: s.calls("KXWU NEWPERS") > pages, "a page of persons after the pause")
-    s.wait(lambda: any(t.startswith("SMITH") for t in main_edit_texts(s)),
-           "a SMITH to be found")
+    s.wait(lambda: completed(s, "SMITH"), "a SMITH to be found")
     first = s.calls("KXWU NEWPERS") - pages
     s.expect(1 <= first <= 2, f"five keys in one go asked for {first} pages")
     pages = s.calls("KXWU NEWPERS")
     cycle.subprocess.run(["xdotool", "type", "--delay", "80", ",M"], check=True, timeout=60)
     s.wait(lambda: s.calls("KXWU NEWPERS") > pages, "a page after the second pause")
-    s.wait(lambda: any(t.startswith("SMITH,M") for t in main_edit_texts(s)), "a SMITH,M")
+    s.wait(lambda: completed(s, "SMITH,M"), "a SMITH,M")
     s.expect(s.calls("KXWU NEWPERS") - pages <= 2, "two keys asked for more than one page")
     contexts = [line for line in s.sim_lines() if "NQP CREATE CONTEXT" in line]
     s.expect(len(contexts) >= 2, "the pages switch the context")
@@ -287,10 +286,14 @@ def choose(s, program_text, person_text):
     """The clinician picks the program and types the orderer's name into the long list."""
     type_into(s, main_edit_texts_program(s), program_text, "Tab")
     type_into(s, USER_NAME, person_text)
-    s.wait(lambda: any(t.startswith(person_text) for t in main_edit_texts(s)),
-           "the orderer to be found")
-    name = next(t for t in main_edit_texts(s) if t.startswith(person_text))
-    return name
+    s.wait(lambda: completed(s, person_text), "the orderer to be found")
+    return completed(s, person_text)
+
+
+def completed(s, typed):
+    """The name the incremental search completed typed to, or None."""
+    return next((t for t in main_edit_texts(s) if t.startswith(typed) and len(t) > len(typed)),
+                None)
 
 
 def main_edit_texts_program(s):
