@@ -22,6 +22,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,12 +123,18 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
+// Reads never wait long on a window whose program is busy (in a server call, or waiting).
+LRESULT Ask(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(w, message, wParam, lParam, SMTO_ABORTIFHUNG, 2000, &result))
+    return -1;
+  return static_cast<LRESULT>(result);
+}
+
 std::string TextOf(HWND w) {
-  const int length = static_cast<int>(SendMessageA(w, WM_GETTEXTLENGTH, 0, 0));
-  std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-  SendMessageA(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(std::strlen(text.c_str()));
-  return text;
+  std::vector<char> text(65536, '\0');
+  if (Ask(w, WM_GETTEXT, text.size() - 1, reinterpret_cast<LPARAM>(text.data())) < 0) return {};
+  return text.data();
 }
 
 int Answer(const char* caption, const std::string& button, const char* logPath, int ms) {
@@ -162,15 +169,16 @@ void DumpWindow(testbed::EventLog& log, HWND w, int depth) {
             Escaped(TextOf(w)).c_str(), IsWindowVisible(w) ? 1 : 0, GetDlgCtrlID(w), r.left,
             r.top, r.right - r.left, r.bottom - r.top);
   if (ClassOf(w) == "ListBox" || ClassOf(w) == "LISTBOX" || ClassOf(w) == "ComboLBox") {
-    const LRESULT count = SendMessageA(w, LB_GETCOUNT, 0, 0);
+    const LRESULT count = Ask(w, LB_GETCOUNT, 0, 0);
+    std::vector<char> text(65536, '\0');
     for (LRESULT i = 0; i < count && i < 500; ++i) {
-      const LRESULT length = SendMessageA(w, LB_GETTEXTLEN, i, 0);
-      std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-      if (length >= 0) SendMessageA(w, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-      text.resize(std::strlen(text.c_str()));
-      log.Write("item %ld [%s]", static_cast<long>(i), text.c_str());
+      const LRESULT length = Ask(w, LB_GETTEXTLEN, i, 0);
+      if (length < 0 || length >= static_cast<LRESULT>(text.size())) continue;
+      std::fill(text.begin(), text.end(), '\0');
+      Ask(w, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+      log.Write("item %ld [%s]", static_cast<long>(i), text.data());
     }
-    log.Write("sel %ld", static_cast<long>(SendMessageA(w, LB_GETCURSEL, 0, 0)));
+    log.Write("sel %ld", static_cast<long>(Ask(w, LB_GETCURSEL, 0, 0)));
   }
   std::vector<HWND> all;
   EnumChildWindows(w, CollectChild, reinterpret_cast<LPARAM>(&all));

@@ -291,14 +291,17 @@ class Session:
         return proc
 
     def desktop_command(self, *options, log="desktop.log"):
-        """A second start of the desktop stand-in hands a command to the running one."""
-        before = len(self.lines(log))
+        """A second start of the desktop stand-in hands a command to the running one, which
+        logs it in log; the second start logs into a file of its own (two programs appending to
+        one file under Wine overwrite each other)."""
+        self.probe_count += 1
+        handover = f"handover{self.probe_count}.log"
         proc = self.wine(self.ipath("desktop_standin.exe"),
-                         ["--log", winpath(self.path(log)), *options], tag="desktop2")
+                         ["--log", winpath(self.path(handover)), *options], tag="desktop2")
         proc.wait(timeout=120)
-        self.wait(lambda: any(line.split(" ", 1)[-1].startswith("handed")
-                              for line in self.lines(log)[before:]),
-                  "the command to be handed over")
+        self.wait(lambda: self.has_prefix(handover, "handed"), "the command to be handed over")
+        self.expect(any(t.endswith(" ok") for _, t in self.events(handover)),
+                    f"no running desktop took {options}")
 
     def qm_pelto(self, args, tag="qm_pelto", cwd=None):
         """QM_PELTO.exe started directly, with no desktop client."""
@@ -404,9 +407,16 @@ class Session:
                 out.append((m.group(1), m.group(2), m.group(3) == "1"))
         return out
 
-    def items(self, title=MAIN_TITLE):
-        return [re.match(r"item \d+ \[(.*)\]", line).group(1)
-                for line in self.dump(title) if re.match(r"item \d+ \[", line)]
+    def list_counts(self, title=MAIN_TITLE):
+        """How many items each list box of the program holds."""
+        counts, current = [], None
+        for line in self.dump(title):
+            if re.match(r"win \d+ ListBox ", line, re.IGNORECASE):
+                current = len(counts)
+                counts.append(0)
+            elif line.startswith("item ") and current is not None:
+                counts[current] += 1
+        return counts
 
     def visible_text(self, text, title=MAIN_TITLE):
         return any(t == text and vis for _, t, vis in self.texts(title))

@@ -250,11 +250,18 @@ def scenario_lookups(s):
         s.expect(program in edits, f"{stored}: {program} should be preselected, edits {edits}")
         s.expect(USER_NAME in edits, f"the user's name should be the orderer: {edits}")
         if n == 0:
-            items = " | ".join(s.items())
-            for name in PROGRAMS:
-                s.expect(name in items, f"{name} is not listed: {items}")
-            s.expect(cycle.CLOSED_PROGRAM not in items, "the closed program is listed")
+            counts = s.list_counts()
+            s.expect(len(PROGRAMS) in counts, f"no list of the four programs: {counts}")
             s.screenshot("lookups")
+            # Each active program is found by its first word, the closed one is not there.
+            for name in PROGRAMS[1:] + [PROGRAMS[0]]:
+                type_into(s, main_edit_texts_program(s), name.split()[0])
+                s.wait(lambda: name in main_edit_texts(s), f"{name} to be found in the list")
+            type_into(s, PROGRAMS[0], "DAY")
+            s.expect(cycle.CLOSED_PROGRAM not in main_edit_texts(s) and "DAY" in main_edit_texts(s),
+                     f"the closed program is listed: {main_edit_texts(s)}")
+            type_into(s, "DAY", "ALCOHOL")
+            s.wait(lambda: PROGRAMS[0] in main_edit_texts(s), "the first program again")
             paging(s)
         s.click(MAIN_TITLE, "E&xit")
         s.wait_gone("QM_PELTO.exe")
@@ -271,11 +278,13 @@ def paging(s):
     s.wait(lambda: completed(s, "SMITH"), "a SMITH to be found")
     first = s.calls("KXWU NEWPERS") - pages
     s.expect(1 <= first <= 2, f"five keys in one go asked for {first} pages")
+    # A name far from the page in the list: the next pause asks for the page around it.
     pages = s.calls("KXWU NEWPERS")
-    cycle.subprocess.run(["xdotool", "type", "--delay", "80", ",M"], check=True, timeout=60)
+    type_into(s, completed(s, "SMITH"), "YAMAMOTO")
     s.wait(lambda: s.calls("KXWU NEWPERS") > pages, "a page after the second pause")
-    s.wait(lambda: completed(s, "SMITH,M"), "a SMITH,M")
-    s.expect(s.calls("KXWU NEWPERS") - pages <= 2, "two keys asked for more than one page")
+    s.wait(lambda: completed(s, "YAMAMOTO"), "a YAMAMOTO to be found")
+    second = s.calls("KXWU NEWPERS") - pages
+    s.expect(second <= 2, f"eight keys in one go asked for {second} pages")
     contexts = [line for line in s.sim_lines() if "NQP CREATE CONTEXT" in line]
     s.expect(len(contexts) >= 2, "the pages switch the context")
 
@@ -686,7 +695,7 @@ def main():
     started = time.monotonic()
     try:
         SCENARIOS[args.scenario](s)
-    except Failure as failure:
+    except (Failure, cycle.subprocess.TimeoutExpired) as failure:
         print(f"FAILED: {failure}")
         s.screenshot("failure")
         for log in sorted(os.listdir(s.out)):
