@@ -209,9 +209,10 @@ class Session:
                     fields[parts[2]] = ("\n".join(lines[i + 1:i + 1 + count]),) * 2
                     i += 1 + count
                     continue
-                if i + 2 < len(lines) + 1:
-                    fields[parts[2]] = (lines[i + 1] if i + 1 < len(lines) else "",
-                                        lines[i + 2] if i + 2 < len(lines) else "")
+                # The external form comes first, then the internal one.
+                external = lines[i + 1] if i + 1 < len(lines) else ""
+                internal = lines[i + 2] if i + 2 < len(lines) else ""
+                fields[parts[2]] = (internal, external)
                 i += 3
                 continue
             i += 1
