@@ -2,7 +2,8 @@
 
 namespace session {
 
-TDM1::TDM1(broker::BrokerProcess& process) : RPCBroker1(process, "RPCBroker1"), Channel(RPCBroker1) {
+TDM1::TDM1(broker::BrokerProcess& process)
+    : RPCBroker1(process, "RPCBroker1"), Channel(RPCBroker1) {
   // The settings the components are designed with; the server and port are replaced from the
   // launch arguments before connecting.
   RPCBroker1.SetClearParameters(true);

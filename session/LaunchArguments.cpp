@@ -6,7 +6,8 @@ std::string ArgumentValue(const std::string& argument) {
   const auto first = argument.find('=');
   if (first == std::string::npos) return std::string();
   const auto next = argument.find('=', first + 1);
-  return argument.substr(first + 1, next == std::string::npos ? std::string::npos : next - first - 1);
+  return argument.substr(first + 1,
+                         next == std::string::npos ? std::string::npos : next - first - 1);
 }
 
 bool ReadLaunchArguments(const std::vector<std::string>& arguments, TUserSession& session) {

@@ -37,8 +37,8 @@ bool TfrmQMPELTOmain::FormCreate(const std::vector<std::string>& arguments) {
     return false;
   }
 
-  PELTOSession = std::make_unique<TPELTOSession>(ports_.files,
-                                                 FolderOf(ports_.files.ExecutablePath()));
+  PELTOSession =
+      std::make_unique<TPELTOSession>(ports_.files, FolderOf(ports_.files.ExecutablePath()));
   PELTOSession->InterviewFound = true;
   PELTOSession->CleanUpAllowed = true;
   if (!ports_.files.Exists(PELTOSession->Folder + kInterviewProgramCheck)) {
@@ -99,13 +99,10 @@ void TfrmQMPELTOmain::ShowSequence() {
     std::unique_ptr<StatusView> status = ports_.statusWindows.CreateStatus(true);
     status->BringToFront();
     status->Repaint();
-    FilingContext filing{broker,
-                         dm_.Channel,
-                         dm_.QDValidator1,
-                         dm_.QDFiler1,
-                         ports_.dialogs,
-                         status.get(),
-                         [this] { CloseKeepingSession(); }};
+    FilingContext filing{
+        broker, dm_.Channel, dm_.QDValidator1, dm_.QDFiler1, ports_.dialogs, status.get(), [this] {
+          CloseKeepingSession();
+        }};
     // The filing may close the window; the look-ups below run all the same.
     PELTOFile->FileResults(filing);
   }
@@ -188,6 +185,13 @@ void TfrmQMPELTOmain::cboOrderedByExit() {
 
 // --- the patient-change broadcast ---------------------------------------------------------
 
+std::optional<std::string> PatientOfBroadcast(const std::string& atomName) {
+  // Case matters: "xpt" is not the desktop client's.
+  if (broker::Piece(atomName, "^", 1) != "XPT" || broker::Piece(atomName, "^", 2) != "DAXO")
+    return std::nullopt;
+  return broker::Piece(atomName, "^", 3);
+}
+
 bool TfrmQMPELTOmain::DefaultHandler(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   if (FPatientEventMsg == 0 || message != FPatientEventMsg) return false;
   if (UserSession == nullptr || wParam == view_.Handle()) return true;
@@ -199,10 +203,9 @@ bool TfrmQMPELTOmain::DefaultHandler(uint32_t message, uintptr_t wParam, intptr_
   const auto name = ports_.desktop.GlobalAtomName(
       static_cast<uint16_t>(static_cast<uintptr_t>(lParam) & 0xFFFF), kMaxAtomName);
   if (!name) return true;
-  if (broker::Piece(*name, "^", 1) != "XPT" || broker::Piece(*name, "^", 2) != "DAXO") return true;
-  const std::string patient = broker::Piece(*name, "^", 3);
-  if (patient == UserSession->PatientIEN) return true;
-  UserSession->PatientIEN = patient;
+  const auto patient = PatientOfBroadcast(*name);
+  if (!patient || *patient == UserSession->PatientIEN) return true;
+  UserSession->PatientIEN = *patient;
   view_.SetPatientName(PatientName());
   return true;
 }
@@ -307,7 +310,8 @@ void TfrmQMPELTOmain::LMDStarterPELTOBeforeStart() {
 void TfrmQMPELTOmain::LMDStarterPELTOError(int) {
   // The working folder's error list, for whoever looks after the workstation.
   ports_.files.WriteReplacing(
-      kErrorListFile, std::string(kUnableToRunText) + ExtractFileName(LMDStarterPELTO.Command) + "\r\n");
+      kErrorListFile,
+      std::string(kUnableToRunText) + ExtractFileName(LMDStarterPELTO.Command) + "\r\n");
   FKeepSession = true;
   view_.Close();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ inline constexpr const char* kNoProgramText =
 inline constexpr const char* kNoOrdererText =
     "You must specify the person requesting the PEL, before starting a new PEL.";
 inline constexpr const char* kUnableToRunText = "PEL-TO Fatal Error: Unable to run ";
+
+// The patient a desktop client's broadcast names: piece 3 of an atom name whose pieces 1 and 2
+// are exactly "XPT" and "DAXO"; nothing for any other name.
+std::optional<std::string> PatientOfBroadcast(const std::string& atomName);
 
 // What the main window reaches the system and its small windows through.
 struct MainPorts {

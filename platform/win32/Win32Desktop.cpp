@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace platform::win32 {
 namespace {
 
@@ -108,12 +110,12 @@ uint32_t Win32Desktop::RegisterMessage(const std::string& name) {
 }
 
 std::optional<std::string> Win32Desktop::GlobalAtomName(uint16_t atom, std::size_t maxChars) {
-  std::string name(maxChars + 1, '\0');
+  // An atom's name has at most 255 characters: read it whole, then cut it.
+  char name[256] = {};
   SetLastError(ERROR_SUCCESS);
-  const UINT got = GlobalGetAtomNameA(atom, name.data(), static_cast<int>(maxChars + 1));
+  const UINT got = GlobalGetAtomNameA(atom, name, static_cast<int>(sizeof name));
   if (got == 0 && GetLastError() != ERROR_SUCCESS) return std::nullopt;
-  name.resize(got);
-  return name;
+  return std::string(name, std::min<std::size_t>(got, maxChars));
 }
 
 }  // namespace platform::win32

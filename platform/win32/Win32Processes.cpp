@@ -5,9 +5,8 @@
 #include <vector>
 
 namespace platform::win32 {
-namespace {
 
-WORD ShowCommand(ShowState show) {
+int ShowWindowCommand(ShowState show) {
   switch (show) {
     case ShowState::NoActivate:
       return SW_SHOWNOACTIVATE;
@@ -21,13 +20,11 @@ WORD ShowCommand(ShowState show) {
   return SW_SHOWNORMAL;
 }
 
-}  // namespace
-
 std::optional<StartedProcess> Win32Processes::Create(const std::string& program, ShowState show) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_FORCEONFEEDBACK;
-  startup.wShowWindow = ShowCommand(show);
+  startup.wShowWindow = static_cast<WORD>(ShowWindowCommand(show));
   PROCESS_INFORMATION info{};
   std::vector<char> commandLine(program.begin(), program.end());
   commandLine.push_back('\0');

@@ -5,6 +5,9 @@
 
 namespace platform::win32 {
 
+// The system's show command for a show state (minimised without taking the focus).
+int ShowWindowCommand(ShowState show);
+
 class Win32Processes : public Processes {
  public:
   std::optional<StartedProcess> Create(const std::string& program, ShowState show) override;

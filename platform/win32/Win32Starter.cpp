@@ -2,24 +2,9 @@
 
 #include <shellapi.h>
 
+#include "platform/win32/Win32Processes.h"
+
 namespace platform::win32 {
-namespace {
-
-int ShowCommand(ShowState show) {
-  switch (show) {
-    case ShowState::NoActivate:
-      return SW_SHOWNOACTIVATE;
-    case ShowState::Minimized:
-      return SW_SHOWMINIMIZED;
-    case ShowState::Hidden:
-      return SW_HIDE;
-    case ShowState::Normal:
-      break;
-  }
-  return SW_SHOWNORMAL;
-}
-
-}  // namespace
 
 int Win32Starter::Start(const StartRequest& request) {
   SHELLEXECUTEINFOA info{};
@@ -30,7 +15,7 @@ int Win32Starter::Start(const StartRequest& request) {
   info.lpVerb = request.verb.c_str();
   info.lpFile = request.file.c_str();
   info.lpDirectory = request.folder.empty() ? nullptr : request.folder.c_str();
-  info.nShow = ShowCommand(request.show);
+  info.nShow = ShowWindowCommand(request.show);
   if (!ShellExecuteExA(&info)) {
     const auto code = reinterpret_cast<INT_PTR>(info.hInstApp);
     if (code > 0 && code <= 32) return static_cast<int>(code);

@@ -5,12 +5,6 @@
 
 #include "broker/tests/RealNetPorts.h"
 #include "kestro/testing/ServerProcess.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeDesktop.h"
-#include "platform/fake/FakeFiles.h"
-#include "platform/fake/FakeLocale.h"
-#include "platform/fake/FakeSessionControl.h"
-#include "platform/fake/FakeStarter.h"
 #include "session/QMPELTOMain.h"
 #include "session/tests/MainFormFakes.h"
 
@@ -20,9 +14,6 @@ namespace {
 class KestroSimLookupsTest : public ::testing::Test, protected broker::testing::RealNetPorts {
  protected:
   KestroSimLookupsTest() {
-    files.Put("C:\\PELTO\\pelto4.exe", "");
-    files.Put("C:\\PELTO\\QM_PELTO_SD.exe", "");
-    client = desktop.Add("TfrmFrame", "DAXO");
     view.orderedBy->combo.OnNeedData = [this](listctrls::TKXComboBox& sender,
                                               const std::string& start, int direction, int at) {
       ++pages;
@@ -31,29 +22,17 @@ class KestroSimLookupsTest : public ::testing::Test, protected broker::testing::
   }
 
   void Start(const std::string& patient) {
-    ASSERT_TRUE(form.FormCreate({"s=" + server.Host(), "p=" + std::to_string(server.Port()),
-                                 "d=" + patient, "u=1", "x"}));
+    ASSERT_TRUE(form.FormCreate(
+        {"s=" + server.Host(), "p=" + std::to_string(server.Port()), "d=" + patient, "u=1", "x"}));
     form.FormShow();
-    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
+    ASSERT_TRUE(fakes.dialogs.shown.empty()) << fakes.dialogs.shown.front();
   }
 
   kestro::testing::ServerProcess server;
-  testing::Log log;
-  platform::fake::FakeDesktop desktop;
-  platform::fake::FakeFiles files;
-  platform::fake::FakeClock clock;
-  platform::fake::FakeLocale locale;
-  platform::fake::FakeSessionControl sessionControl;
-  platform::fake::FakeStarter starter;
-  testing::FakeDialogs dialogs{log};
-  testing::FakeStatusWindows statusWindows{log};
-  testing::FakeSplash splash{log};
-  testing::FakeMainView view{log};
+  testing::FakeMainPorts fakes{registry};
+  testing::FakeMainView view{fakes.log};
   TDM1 dm{process};
-  TfrmQMPELTOmain form{view, dm,
-                       MainPorts{desktop, registry, files, clock, locale, sessionControl, starter,
-                                 dialogs, statusWindows, splash}};
-  platform::WindowId client = 0;
+  TfrmQMPELTOmain form{view, dm, fakes.Ports()};
   int pages = 0;
 };
 
@@ -93,8 +72,8 @@ TEST_F(KestroSimLookupsTest, TypingInTheOrdererBoxPagesPersonsFromTheServer) {
 TEST_F(KestroSimLookupsTest, APatientChangeShowsTheOtherPatientsName) {
   Start("1");
   const std::string first = view.patientName;
-  const uint16_t atom = desktop.AddAtom("XPT^DAXO^2");
-  form.DefaultHandler(form.FPatientEventMsg, client, atom);
+  const uint16_t atom = fakes.desktop.AddAtom("XPT^DAXO^2");
+  form.DefaultHandler(form.FPatientEventMsg, fakes.client, atom);
   EXPECT_EQ(form.UserSession->PatientIEN, "2");
   EXPECT_FALSE(view.patientName.empty());
   EXPECT_NE(view.patientName, first);

@@ -9,8 +9,15 @@
 #include "listctrls/ComboBox.h"
 #include "listctrls/fake/FakeComboView.h"
 #include "listctrls/fake/FakeNativeList.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeDesktop.h"
+#include "platform/fake/FakeFiles.h"
+#include "platform/fake/FakeLocale.h"
+#include "platform/fake/FakeSessionControl.h"
+#include "platform/fake/FakeStarter.h"
 #include "platform/fake/FakeTimer.h"
 #include "session/MainView.h"
+#include "session/QMPELTOMain.h"
 #include "session/SessionDialogs.h"
 #include "session/Splash.h"
 #include "session/StatusView.h"
@@ -130,6 +137,33 @@ class FakeSplash : public SplashControl {
 
  private:
   Log& log_;
+};
+
+// Every port of the main window faked, the program installed in C:\PELTO\ and the desktop
+// client running; the registry is the one the broker's fakes already hold.
+struct FakeMainPorts {
+  explicit FakeMainPorts(platform::Registry& settings) : registry(settings) {
+    files.Put("C:\\PELTO\\pelto4.exe", "");
+    files.Put("C:\\PELTO\\QM_PELTO_SD.exe", "");
+    client = desktop.Add("TfrmFrame", "DAXO");
+  }
+  MainPorts Ports() {
+    return MainPorts{desktop,        registry, files,   clock,         locale,
+                     sessionControl, starter,  dialogs, statusWindows, splash};
+  }
+
+  Log log;
+  platform::Registry& registry;
+  platform::fake::FakeDesktop desktop;
+  platform::fake::FakeFiles files;
+  platform::fake::FakeClock clock;
+  platform::fake::FakeLocale locale;
+  platform::fake::FakeSessionControl sessionControl;
+  platform::fake::FakeStarter starter;
+  FakeDialogs dialogs{log};
+  FakeStatusWindows statusWindows{log};
+  FakeSplash splash{log};
+  platform::WindowId client = 0;
 };
 
 }  // namespace session::testing

@@ -40,9 +40,6 @@ std::vector<std::string> FiveArguments(std::string patient = "7") {
 class MainFormTest : public broker::testing::BrokerFixture {
  protected:
   MainFormTest() {
-    files.Put(kFolder + "pelto4.exe", "");
-    files.Put(kFolder + "QM_PELTO_SD.exe", "");
-    client = desktop.Add("TfrmFrame", "DAXO");
     desktop.onMessage = [this](const platform::fake::FakeDesktop::Message& m) {
       log.push_back("message " + std::to_string(m.message) + " to " +
                     (m.window == client ? "client" : std::to_string(m.window)));
@@ -64,11 +61,9 @@ class MainFormTest : public broker::testing::BrokerFixture {
       log.push_back("persons from " + r.params[0].value + " " + r.params[1].value);
       return FakeServer::Answer{"40^KESTRO,ANNA\r\n42^KESTRO,CLINICIAN\r\n44^KESTRO,ZOE\r\n"};
     });
-    view.orderedBy->combo.OnNeedData = [this](listctrls::TKXComboBox& sender,
-                                              const std::string& start, int direction,
-                                              int insertAt) {
-      form.cboOrderedByNeedData(sender, start, direction, insertAt);
-    };
+    view.orderedBy->combo.OnNeedData =
+        [this](listctrls::TKXComboBox& sender, const std::string& start, int direction,
+               int insertAt) { form.cboOrderedByNeedData(sender, start, direction, insertAt); };
   }
 
   // Creation and showing as the program does it.
@@ -102,22 +97,21 @@ class MainFormTest : public broker::testing::BrokerFixture {
     return v;
   }
 
-  Log log;
-  platform::fake::FakeDesktop desktop;
-  platform::fake::FakeFiles files;
-  platform::fake::FakeClock clock;
-  platform::fake::FakeLocale locale;
-  platform::fake::FakeSessionControl sessionControl;
-  platform::fake::FakeStarter starter;
-  testing::FakeDialogs dialogs{log};
-  testing::FakeStatusWindows statusWindows{log};
-  testing::FakeSplash splash{log};
+  testing::FakeMainPorts fakes{registry};
+  Log& log = fakes.log;
+  platform::fake::FakeDesktop& desktop = fakes.desktop;
+  platform::fake::FakeFiles& files = fakes.files;
+  platform::fake::FakeClock& clock = fakes.clock;
+  platform::fake::FakeLocale& locale = fakes.locale;
+  platform::fake::FakeSessionControl& sessionControl = fakes.sessionControl;
+  platform::fake::FakeStarter& starter = fakes.starter;
+  testing::FakeDialogs& dialogs = fakes.dialogs;
+  testing::FakeStatusWindows& statusWindows = fakes.statusWindows;
+  testing::FakeSplash& splash = fakes.splash;
+  const platform::WindowId client = fakes.client;
   testing::FakeMainView view{log};
   TDM1 dm{process};
-  TfrmQMPELTOmain form{view, dm,
-                       MainPorts{desktop, registry, files, clock, locale, sessionControl, starter,
-                                 dialogs, statusWindows, splash}};
-  platform::WindowId client = 0;
+  TfrmQMPELTOmain form{view, dm, fakes.Ports()};
 };
 
 // --- creation ------------------------------------------------------------------------------
@@ -126,9 +120,14 @@ TEST(LaunchArguments, TheValueRunsFromTheFirstEqualsSignToTheNextOrTheEnd) {
   const std::string longValue(10240, 'v');
   const struct {
     std::string argument, value;
-  } cases[] = {{"server=host=x", "host"}, {"host", ""},          {"k= spaced ", " spaced "},
-               {"k=", ""},                {"=v", "v"},           {"k==v", ""},
-               {"", ""},                  {"k=" + longValue, longValue}};
+  } cases[] = {{"server=host=x", "host"},
+               {"host", ""},
+               {"k= spaced ", " spaced "},
+               {"k=", ""},
+               {"=v", "v"},
+               {"k==v", ""},
+               {"", ""},
+               {"k=" + longValue, longValue}};
   for (const auto& c : cases) EXPECT_EQ(ArgumentValue(c.argument), c.value) << c.argument;
 
   TUserSession session;
@@ -160,9 +159,8 @@ TEST_F(MainFormTest, RefusedStartsShowTheirMessageAndTouchNothingElse) {
     caseDesktop.Add("TfrmFrame", "a child", true, caseDesktop.Add("Shell", "not it"));
     TDM1 caseDm{process};
     TfrmQMPELTOmain caseForm{caseView, caseDm,
-                             MainPorts{caseDesktop, registry, files, clock, locale,
-                                       sessionControl, starter, caseDialogs, statusWindows,
-                                       splash}};
+                             MainPorts{caseDesktop, registry, files, clock, locale, sessionControl,
+                                       starter, caseDialogs, statusWindows, splash}};
     EXPECT_FALSE(caseForm.FormCreate(c.arguments)) << c.name;
     EXPECT_EQ(caseDialogs.shown, std::vector<std::string>{"message: " + c.shown}) << c.name;
     caseForm.FormShow();
@@ -223,9 +221,8 @@ TEST_F(MainFormTest, EachStopOfTheShowSequenceSaysWhyAndLeavesTheSessionAlone) {
     {
       TDM1 caseDm{process};
       TfrmQMPELTOmain caseForm{caseView, caseDm,
-                               MainPorts{desktop, registry, caseFiles, clock, locale,
-                                         caseSession, starter, caseDialogs, statusWindows,
-                                         splash}};
+                               MainPorts{desktop, registry, caseFiles, clock, locale, caseSession,
+                                         starter, caseDialogs, statusWindows, splash}};
       ASSERT_TRUE(caseForm.FormCreate({"s=127.0.0.1", "p=" + c.port, "d=7", "u=42", "x"}));
       caseForm.FormShow();
       ASSERT_FALSE(caseDialogs.shown.empty());
@@ -285,12 +282,16 @@ TEST_F(MainFormTest, TheStoredProgramIsPreselectedAndAnyUnusableValueMeansTheFir
     const char* name;
     std::optional<platform::fake::FakeRegistry::Value> stored;
     int selected;
-  } cases[] = {{"stored 2", Integer(2), 2},   {"no value", std::nullopt, 0},
-               {"beyond the list", Integer(5), 0}, {"nothing chosen last time", Integer(-1), 0},
-               {"a string", platform::fake::FakeRegistry::Value{platform::RegValueType::String, "2", 0}, 0}};
+  } cases[] = {
+      {"stored 2", Integer(2), 2},
+      {"no value", std::nullopt, 0},
+      {"beyond the list", Integer(5), 0},
+      {"nothing chosen last time", Integer(-1), 0},
+      {"a string", platform::fake::FakeRegistry::Value{platform::RegValueType::String, "2", 0}, 0}};
   for (const auto& c : cases) {
     platform::fake::FakeRegistry settings;
-    if (c.stored) settings.Put(platform::RootKey::CurrentUser, kSettingsKey, "Program Default", *c.stored);
+    if (c.stored)
+      settings.Put(platform::RootKey::CurrentUser, kSettingsKey, "Program Default", *c.stored);
     Log caseLog;
     testing::FakeMainView caseView{caseLog};
     TDM1 caseDm{process};
@@ -361,7 +362,8 @@ TEST_F(MainFormTest, APatientChangeIsTakenOnlyFromTheDesktopClientInTheAgreedSha
       EXPECT_EQ(view.patientName, "PATIENT," + c.patient + ",") << c.name;
     }
   }
-  EXPECT_FALSE(form.DefaultHandler(form.FPatientEventMsg + 1, client, desktop.AddAtom("XPT^DAXO^1")));
+  EXPECT_FALSE(
+      form.DefaultHandler(form.FPatientEventMsg + 1, client, desktop.AddAtom("XPT^DAXO^1")));
   EXPECT_EQ(form.UserSession->PatientIEN, longPatient);
   EXPECT_EQ(form.FClientWindow, client);
 }
@@ -371,7 +373,8 @@ TEST_F(MainFormTest, APatientChangeIsTakenOnlyFromTheDesktopClientInTheAgreedSha
 TEST_F(MainFormTest, TheSettingsKeyIsWrittenWhenItCanBeAndReadAsZeroOtherwise) {
   form.RegWriteInt("Program Default", 4);
   EXPECT_EQ(form.RegReadInt("Program Default"), 4);
-  const auto* stored = registry.Find(platform::RootKey::CurrentUser, kSettingsKey, "Program Default");
+  const auto* stored =
+      registry.Find(platform::RootKey::CurrentUser, kSettingsKey, "Program Default");
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->type, platform::RegValueType::Integer);
 
@@ -397,12 +400,13 @@ TEST_F(MainFormTest, APersonPageIsFetchedUnderTheDesktopClientsContext) {
   Start();
   const size_t before = server.requests.size();
   const auto lines = dm.NewPersonPage("SMITH", -1);
-  EXPECT_EQ(lines, (std::vector<std::string>{"40^KESTRO,ANNA", "42^KESTRO,CLINICIAN", "44^KESTRO,ZOE"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"40^KESTRO,ANNA", "42^KESTRO,CLINICIAN", "44^KESTRO,ZOE"}));
   std::vector<std::string> procedures;
   for (size_t i = before; i < server.requests.size(); ++i)
     procedures.push_back(server.requests[i].procedure);
-  EXPECT_EQ(procedures, (std::vector<std::string>{"NQP CREATE CONTEXT", "KXWU NEWPERS",
-                                                  "NQP CREATE CONTEXT"}));
+  EXPECT_EQ(procedures,
+            (std::vector<std::string>{"NQP CREATE CONTEXT", "KXWU NEWPERS", "NQP CREATE CONTEXT"}));
   const auto contexts = Contexts();
   EXPECT_EQ(contexts[contexts.size() - 2], "KX DAXO GUI CHART");
   EXPECT_EQ(contexts.back(), "QM BROKER1");
@@ -440,7 +444,8 @@ TEST_F(MainFormTest, StartingAnInterviewRunsEveryStepInOrderAndEndsTheSession) {
   log.clear();
   form.btnStartPELTOClick();
 
-  const auto* stored = registry.Find(platform::RootKey::CurrentUser, kSettingsKey, "Program Default");
+  const auto* stored =
+      registry.Find(platform::RootKey::CurrentUser, kSettingsKey, "Program Default");
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->number, 1);
   const Log expected = {
@@ -486,9 +491,8 @@ TEST_F(MainFormTest, StartingAnInterviewRunsEveryStepInOrderAndEndsTheSession) {
 
   EXPECT_FALSE(form.FKeepSession);
   Destroy();
-  EXPECT_EQ(sessionControl.requests,
-            (std::vector<platform::fake::FakeSessionControl::Request>{
-                {platform::SessionEnd::Restart, true}}));
+  EXPECT_EQ(sessionControl.requests, (std::vector<platform::fake::FakeSessionControl::Request>{
+                                         {platform::SessionEnd::Restart, true}}));
 }
 
 TEST_F(MainFormTest, TheHandOffStopsWithTheSessionLeftAlone) {
@@ -517,9 +521,8 @@ TEST_F(MainFormTest, TheHandOffStopsWithTheSessionLeftAlone) {
     platform::fake::FakeStarter caseStarter;
     TDM1 caseDm{process};
     TfrmQMPELTOmain caseForm{caseView, caseDm,
-                             MainPorts{caseDesktop, registry, caseFiles, clock, locale,
-                                       caseSession, caseStarter, caseDialogs, statusWindows,
-                                       splash}};
+                             MainPorts{caseDesktop, registry, caseFiles, clock, locale, caseSession,
+                                       caseStarter, caseDialogs, statusWindows, splash}};
     ASSERT_TRUE(caseForm.FormCreate(FiveArguments(c.patient)));
     caseForm.FormShow();
     caseForm.btnStartPELTOClick();
@@ -587,7 +590,8 @@ TEST_F(MainFormTest, AnInterviewThatCannotStartIsListedAndTheSessionLeftAlone) {
   Start();
   starter.errors[kFolder + "PELTO4.EXE"] = platform::kStartFileNotFound;
   form.btnStartPELTOClick();
-  EXPECT_EQ(files.Contents("errorlist.txt").value_or("<none>"), "PEL-TO Fatal Error: Unable to run PELTO4.EXE\r\n");
+  EXPECT_EQ(files.Contents("errorlist.txt").value_or("<none>"),
+            "PEL-TO Fatal Error: Unable to run PELTO4.EXE\r\n");
   EXPECT_TRUE(form.FKeepSession);
   EXPECT_EQ(view.closes, 1);
   EXPECT_TRUE(Logged("run QM_PELTO_SD.exe"));  // the lock-down stays: it ends the session itself

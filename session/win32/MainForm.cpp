@@ -10,12 +10,21 @@ namespace {
 constexpr int kCaptionHeight = 28;
 constexpr int kCaptionFontHeight = 24;
 
-template <class Handler>
-void Guarded(Handler&& handler) {
-  ui::Application::Instance().Guard(std::forward<Handler>(handler));
-}
-
 }  // namespace
+
+template <class Handler>
+void MainForm::Guarded(Handler&& handler) {
+  // A close asked for while a handler runs (the filing's stops, a failed start, the close box
+  // while the splash waits) waits until the handler is done: the window and the session
+  // objects stay until then.
+  ++busy_;
+  ui::Application::Instance().Guard(std::forward<Handler>(handler));
+  --busy_;
+  if (busy_ == 0 && closePending_ && ui::Window::Handle() != nullptr) {
+    closePending_ = false;
+    PostMessageA(ui::Window::Handle(), WM_CLOSE, 0, 0);
+  }
+}
 
 MainForm::MainForm(TDM1& dm, MainPorts ports) : logic_(*this, dm, ports) {}
 
@@ -108,8 +117,8 @@ void MainForm::CreateControls() {
   };
 
   lblSelectedPatient_ = ui::CreateLabel(self, "Selected Patient:", 18, 114, 96, 16);
-  lblPTName_ = ui::CreateControl("STATIC", "NONE", SS_LEFT | SS_SUNKEN | SS_CENTERIMAGE, 118,
-                                 110, 300, 22, self, idPTName);
+  lblPTName_ = ui::CreateControl("STATIC", "NONE", SS_LEFT | SS_SUNKEN | SS_CENTERIMAGE, 118, 110,
+                                 300, 22, self, idPTName);
   ui::SetControlFont(lblPTName_, ui::DialogFont(true));
 
   btnStartPELTO_ = ui::CreateButton(self, "&Start new PEL", idStartPELTO, 18, 154, 120, 28);
@@ -122,7 +131,7 @@ void MainForm::ShowForm(int showCommand) {
   if (shown_) return;
   shown_ = true;
   SetFocus(cboProgram_->Edit());
-  logic_.FormShow();
+  Guarded([this] { logic_.FormShow(); });
 }
 
 platform::WindowId MainForm::Handle() {
@@ -198,6 +207,10 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // The close box, the system menu, Alt+F4 and every close the logic asks for.
       logic_.FormClose();
+      if (busy_ > 0) {
+        closePending_ = true;
+        return 0;
+      }
       DestroyWindow(ui::Window::Handle());
       return 0;
     case WM_DESTROY:

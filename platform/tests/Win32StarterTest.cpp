@@ -1,0 +1,86 @@
+// The shell starter, the instance lock and the desktop's messages, atoms and window facts on
+// the real system.
+#include "platform/win32/Win32Starter.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+
+#include "platform/win32/Win32Desktop.h"
+
+namespace platform::win32 {
+namespace {
+
+std::string SystemFolder() {
+  char folder[MAX_PATH] = {};
+  GetSystemDirectoryA(folder, MAX_PATH);
+  return std::string(folder) + "\\";
+}
+
+TEST(Win32Starter, OpensAFileNamedInItsFolderAndWaitsForTheProgram) {
+  Win32Starter starter;
+  StartRequest request;
+  request.file = "hostname.exe";  // found in the folder given, not on the path alone
+  request.folder = SystemFolder();
+  request.show = ShowState::Minimized;
+  request.wait = true;
+  EXPECT_EQ(starter.Start(request), 0);
+}
+
+TEST(Win32Starter, AMissingFileIsReportedNotRaised) {
+  Win32Starter starter;
+  StartRequest request;
+  request.file = "C:\\no\\such\\folder\\PELTO4.EXE";
+  request.wait = true;
+  const int error = starter.Start(request);
+  EXPECT_TRUE(error == kStartFileNotFound || error == kStartPathNotFound) << error;
+}
+
+TEST(Win32InstanceLock, OnlyTheFirstHolderOfANameGetsIt) {
+  const std::string name = "QM_TEST_" + std::to_string(GetCurrentProcessId()) + ".EXE";
+  Win32InstanceLock first, second;
+  EXPECT_TRUE(first.Acquire(name));
+  EXPECT_FALSE(second.Acquire(name));
+}
+
+TEST(Win32Desktop, RegisteredMessagesAtomsAndWindowFacts) {
+  Win32Desktop desktop;
+  const uint32_t message = desktop.RegisterMessage("Kestro Event - Clinical");
+  EXPECT_GE(message, 0xC000u);
+  EXPECT_EQ(desktop.RegisterMessage("Kestro Event - Clinical"), message);
+
+  const std::string name = "XPT^DAXO^" + std::string(245, '7');  // 254 characters
+  const ATOM atom = GlobalAddAtomA(name.c_str());
+  ASSERT_NE(atom, 0);
+  EXPECT_EQ(desktop.GlobalAtomName(atom, 254), name);
+  EXPECT_EQ(desktop.GlobalAtomName(atom, 9), "XPT^DAXO^");
+  GlobalDeleteAtom(atom);
+  EXPECT_FALSE(desktop.GlobalAtomName(atom, 254).has_value());
+
+  const HWND top = CreateWindowExA(0, "STATIC", "top", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+  const HWND child = CreateWindowExA(0, "BUTTON", "child", WS_CHILD, 0, 0, 5, 5, top, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+  const auto id = [](HWND h) { return reinterpret_cast<WindowId>(h); };
+  EXPECT_TRUE(desktop.IsTopLevel(id(top)));
+  EXPECT_FALSE(desktop.IsTopLevel(id(child)));
+  EXPECT_FALSE(desktop.IsTopLevel(0));
+  EXPECT_EQ(desktop.ClassName(id(top)), "Static");
+  EXPECT_EQ(desktop.ClassName(0), "");
+  ShowWindow(top, SW_SHOWMINNOACTIVE);
+  EXPECT_TRUE(desktop.IsMinimized(id(top)));
+  desktop.Restore(id(top));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (IsIconic(top) && std::chrono::steady_clock::now() < until) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    Sleep(10);
+  }
+  EXPECT_FALSE(desktop.IsMinimized(id(top)));
+  DestroyWindow(top);
+}
+
+}  // namespace
+}  // namespace platform::win32
