@@ -328,8 +328,10 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       const char text[] = "Interview in progress (stand-in)";
       TextOutA(dc, 20, 20, text, static_cast<int>(sizeof(text) - 1));
       if (g_haveInput) {
-        const std::string who = "Patient " + g_input[".02"] + ", program " + g_input["2"] +
-                                ", date " + g_input[".05"];
+        // Entry numbers come with their backquote; the patient sees the number alone.
+        auto number = [](const std::string& v) { return v.empty() || v[0] != '`' ? v : v.substr(1); };
+        const std::string who = "Patient " + number(g_input[".02"]) + ", program " +
+                                number(g_input["2"]) + ", date " + g_input[".05"];
         TextOutA(dc, 20, 44, who.c_str(), static_cast<int>(who.size()));
       }
       EndPaint(window, &ps);

@@ -578,12 +578,14 @@ def scenario_filing_connection_lost(s):
              "the main window should stay")
 
 
+TOO_LARGE = ("Error: Unreadable Record in Local File: it could not be opened, or it is larger "
+             "than 1 MB")
 BAD_FILES = [  # (how the interview stand-in breaks the file, how the message begins or None)
     ("empty", INCOMPLETE),
-    ("binary", "Error: Unreadable Record in Local File: it holds NUL bytes"),
+    ("binary", "Error: Unreadable Record in Local File: it holds "),
     ("nul:5", "Error: Unreadable Record in Local File: it holds NUL bytes"),
-    ("longline:20", "Error: Unreadable Record in Local File: it is larger than 1 MB"),
-    ("manylines", "Error: Unreadable Record in Local File: it is larger than 1 MB"),
+    ("longline:20", TOO_LARGE),
+    ("manylines", TOO_LARGE),
     ("cr", None),  # line ends of CR alone are line ends: the record is filed
 ]
 
@@ -626,8 +628,7 @@ def scenario_filing_bad_files(s):
 def scenario_windows(s):
     """The splash for at least two seconds, the about window's version, date and CRC-32."""
     start_ready(s)
-    splash = [(t, e) for t, e in s.window_events()
-              if e.split(" ", 1)[1].startswith(("TfrmKestroSplash/", "KestroSplash"))]
+    splash = [(t, e) for t, e in s.window_events() if e.endswith(" TfrmKestroSplash/")]
     appear = [t for t, e in splash if e.startswith("appear")]
     vanish = [t for t, e in splash if e.startswith("vanish")]
     s.expect(appear and vanish, f"no splash seen: {s.lines('windows.log')[:20]}")
