@@ -211,17 +211,18 @@ int Windows(const char* logPath) {
   testbed::EventLog log;
   log.Open(logPath);
   log.Write("watching");
-  std::set<std::string> last;
+  // Each window counts on its own: a second message box of the same caption appears anew.
+  std::set<std::pair<HWND, std::string>> last;
   for (;;) {
     std::vector<HWND> windows;
     EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&windows));
-    std::set<std::string> now;
+    std::set<std::pair<HWND, std::string>> now;
     for (HWND w : windows)
-      if (IsWindowVisible(w)) now.insert(ClassOf(w) + "/" + TitleOf(w));
-    for (const std::string& name : now)
-      if (!last.count(name)) log.Write("appear %s", name.c_str());
-    for (const std::string& name : last)
-      if (!now.count(name)) log.Write("vanish %s", name.c_str());
+      if (IsWindowVisible(w)) now.insert({w, ClassOf(w) + "/" + TitleOf(w)});
+    for (const auto& window : now)
+      if (!last.count(window)) log.Write("appear %s", window.second.c_str());
+    for (const auto& window : last)
+      if (!now.count(window)) log.Write("vanish %s", window.second.c_str());
     last = now;
     Sleep(20);
   }

@@ -63,11 +63,11 @@ class Demo:
                 return
         raise Failure(f"no button {text} on {title}")
 
-    def box(self, name, button):
-        """Waits for the next warning box, photographs it and answers it."""
-        seen = len(self.s.window_events())
-        self.wait(lambda: any(e == f"appear #32770/{WARNING_CAPTION}"
-                              for _, e in self.s.window_events()[seen:]), "a confirmation")
+    def box(self, number, name, button):
+        """Waits for the warning box of this number, photographs it and answers it."""
+        self.wait(lambda: sum(1 for _, e in self.s.window_events()
+                              if e == f"appear #32770/{WARNING_CAPTION}") >= number,
+                  "a confirmation")
         time.sleep(0.3)  # let it paint before the photograph
         self.shot(name)
         if not self.interactive:
@@ -101,9 +101,11 @@ class Demo:
             person = choose(s, "MENTAL", "SMITH,M")
             print(f"     program MENTAL HEALTH INTAKE, ordered by {person}")
             self.shot("choices")
-            self.click_button(MAIN_TITLE, "&Start new PEL")
-        self.box("log-off-warning", "yes")
-        self.box("keyboard-warning", "ok")
+            # The button pressed as by its Alt key: a mouse click might only close the list
+            # the search dropped down.
+            s.click(MAIN_TITLE, "&Start new PEL")
+        self.box(1, "log-off-warning", "yes")
+        self.box(2, "keyboard-warning", "ok")
         self.wait(lambda: s.has("desktop.log", "syscommand-close"), "the desktop client to close")
         self.step("the desktop client is closed; the lock-down program and the interview start")
         self.wait(lambda: s.has_prefix("pelto4.log", "shown"), "the interview")
@@ -116,6 +118,10 @@ class Demo:
                   "tampering: use the mouse)")
         if not self.interactive:
             self.click_button("PELTO4", "Finish")
+            try:
+                s.wait(lambda: s.has_prefix("pelto4.log", "results written"), "the click", 15)
+            except Failure:
+                s.click("PELTO4", "Finish")
         self.wait(lambda: s.has_prefix("pelto4.log", "results written"), "the answers")
         s.wait_session_end(timeout=120)
         self.step("the Windows session was ended (forced), every program of it is gone")
