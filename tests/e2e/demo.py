@@ -131,12 +131,16 @@ class Demo:
             raise Failure("the exchange file does not hold the 217 answer lines")
 
         self.step("the next start files the answers")
+        # A server a little slower than this loopback one, so the progress can be seen.
+        s.set_faults("MQR VALIDATOR: delay 15")
         s.begin_session(fresh_settings=False)
         s.desktop(patient=PATIENT, start=not self.interactive, log="desktop-again.log")
         self.tell("choose Tools > PEL-TO Interview again")
         self.wait(lambda: s.seen_window(r"/Processing\.\.\.$"), "the progress window")
+        time.sleep(0.5)
         self.shot("filing-progress")
         s.main_ready(PATIENTS[PATIENT], timeout=self.patient_wait)
+        s.set_faults()
         self.shot("main-window-after-filing")
         if os.path.exists(s.ipath("KestroInput.txt")):
             raise Failure("the exchange file is still there: the answers were not filed")

@@ -460,10 +460,13 @@ def expect_record(s, sent, replaced=None):
 def scenario_filing_accepted(s):
     """Every value accepted: one record holds exactly the values sent; the exchange file and
     clients.txt are removed; the progress window showed; the look-ups follow."""
-    sent = filing_start(s, answers={"Q7": "  talking to friends ", "Q2": " yes "})
+    # Each validation a little slower than on loopback, so the progress window can be seen.
+    sent = filing_start(s, answers={"Q7": "  talking to friends ", "Q2": " yes "},
+                        faults=("MQR VALIDATOR: delay 10",))
     s.desktop(patient="1")
+    s.wait(lambda: s.seen_window(r"^TfrmStatus/Processing\.\.\.$"), "the progress window")
+    s.screenshot("progress")
     s.main_ready(PATIENTS["1"])
-    s.expect(s.seen_window(r"/Processing\.\.\.$"), "no progress window was seen")
     s.expect(s.calls("MQR VALIDATOR") == 216 and s.calls("MQR FILER") == 1,
              f"{s.calls('MQR VALIDATOR')} validations, {s.calls('MQR FILER')} filings")
     expect_record(s, sent)
