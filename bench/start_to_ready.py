@@ -22,7 +22,6 @@ SPLASH_FLOOR_MS = 2000
 
 
 def one_run(s, n):
-    s.begin_session()
     log = f"wait{n}.log"
     s.wine(os.path.join(s.bin, "e2e_probe.exe"),
            ["wait-text", cycle.MAIN_TITLE, cycle.PATIENTS["1"], cycle.winpath(s.path(log))],
@@ -57,6 +56,7 @@ def main():
     try:
         s.install()
         s.start_sim()
+        s.begin_session()
         for n in range(args.runs):
             times.append(one_run(s, n))
             print(f"run {n + 1}: {times[-1]} ms from start to ready", flush=True)
