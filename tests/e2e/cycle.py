@@ -15,10 +15,14 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import time
 import zlib
 
-PREFIX = os.environ.get("WINEPREFIX", "")
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from winesession import (PREFIX, Failure, Logs, quiet_session, wine_processes,  # noqa: E402,F401
+                         winpath)
 MAIN_TITLE = "PEL-TO Kestro Interface"
 APP_TITLE = "PELTO"
 ERROR_CAPTION = "Error"
@@ -38,39 +42,9 @@ CLOSED_PROGRAM = "DAY HOSPITAL (CLOSED)"
 USER_NAME = "KESTRO,CLINICIAN"
 
 
-class Failure(Exception):
-    pass
-
-
-def winpath(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
 def escaped(text):
     """A text as e2e_probe logs it: line breaks written as \\r and \\n."""
     return text.replace("\r", "\\r").replace("\n", "\\n")
-
-
-def wine_processes():
-    """(pid, command line) of every process of this Wine prefix but the server."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            exe = os.readlink(f"/proc/{entry}/exe")
-            if "wine" not in os.path.basename(exe) or "wineserver" in exe:
-                continue
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                env = f.read().split(b"\0")
-            if ("WINEPREFIX=" + PREFIX).encode() not in env:
-                continue
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                cmd = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
-            found.append((int(entry), cmd))
-        except OSError:
-            continue
-    return found
 
 
 def running(exe):
@@ -85,12 +59,7 @@ def own_processes():
             if any(name in cmd.lower() for name in OWN_EXES)]
 
 
-def quiet_session():
-    subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-
-
-class Session:
+class Session(Logs):
     def __init__(self, bindir, outdir, name, sim, native_call=None):
         self.bin = os.path.abspath(bindir)
         self.out = os.path.abspath(os.path.join(outdir, name))
@@ -110,9 +79,6 @@ class Session:
                       f"v{os.getpid() % 10000}!{int(time.time() * 7) % 10000}x")
 
     # --- files -----------------------------------------------------------------------------
-    def path(self, name):
-        return os.path.join(self.out, name)
-
     def ipath(self, name):
         return os.path.join(self.install_dir, name)
 
@@ -332,39 +298,11 @@ class Session:
         quiet_session()
 
     # --- observing -------------------------------------------------------------------------
-    def lines(self, log):
-        try:
-            with open(self.path(log), errors="replace") as f:
-                return [line.rstrip("\n") for line in f if line.strip()]
-        except FileNotFoundError:
-            return []
-
-    def events(self, log):
-        """(time in ms, text) of each line of a stand-in's log."""
-        out = []
-        for line in self.lines(log):
-            stamp, _, text = line.partition(" ")
-            if stamp.isdigit():
-                out.append((int(stamp), text))
-        return out
-
-    def has(self, log, text):
-        return any(t == text for _, t in self.events(log))
-
     def has_prefix(self, log, text):
         return any(t.startswith(text) for _, t in self.events(log))
 
     def wait(self, condition, what, timeout=60.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return
-            time.sleep(0.05)
-        raise Failure(f"timed out waiting for {what}")
-
-    def expect(self, condition, message):
-        if not condition:
-            raise Failure(message)
+        Logs.wait(self, condition, what, timeout)
 
     def probe(self, *args):
         """Runs e2e_probe to its end (the argument LOG names its log); returns what it logged."""
