@@ -54,8 +54,13 @@ function(qm_version_resource target)
   if(ARG_MANIFEST)
     set(manifest ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
     configure_file(${QM_MANIFEST_TEMPLATE} ${manifest} @ONLY)
-    # Resource 1 of type 24: the manifest the loader reads when it starts the program.
-    set(QM_MANIFEST_LINE "1 24 \"${manifest}\"")
+    if(MSVC)
+      # The Visual Studio linker writes a manifest of its own and merges ours into it.
+      target_sources(${target} PRIVATE ${manifest})
+    else()
+      # Resource 1 of type 24: the manifest the loader reads when it starts the program.
+      set(QM_MANIFEST_LINE "1 24 \"${manifest}\"")
+    endif()
   endif()
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
   configure_file(${QM_VERSION_TEMPLATE} ${rc} @ONLY)

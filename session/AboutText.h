@@ -13,7 +13,7 @@ namespace session {
 
 // A file version as the version resource holds it: two 32-bit halves of four 16-bit numbers.
 struct FileVersion {
-  uint32_t mostSignificant = 0;  // major (high 16 bits), minor (low 16 bits)
+  uint32_t mostSignificant = 0;   // major (high 16 bits), minor (low 16 bits)
   uint32_t leastSignificant = 0;  // release, build
 };
 

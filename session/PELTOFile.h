@@ -24,7 +24,7 @@ inline constexpr const char* kExchangeFileName = "KestroInput.txt";
 
 // What the nine input lines are made of.
 struct InputValues {
-  std::string server;      // the broker's Server
+  std::string server;  // the broker's Server
   std::string patientIEN;
   std::string userIEN;
   // The raw text of the chosen ordered-by item; read only when the lines are built, after the

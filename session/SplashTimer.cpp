@@ -2,8 +2,8 @@
 
 namespace session {
 
-TimedSplash::TimedSplash(const platform::Clock& clock, uint32_t shownAt,
-                         std::function<void()> pump, std::function<void()> release)
+TimedSplash::TimedSplash(const platform::Clock& clock, uint32_t shownAt, std::function<void()> pump,
+                         std::function<void()> release)
     : clock_(clock), pump_(std::move(pump)), release_(std::move(release)), shownAt_(shownAt) {}
 
 void TimedSplash::CloseSplashAfter(uint32_t ms) {

@@ -453,6 +453,14 @@ LRESULT TKXComboBoxWnd::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       if (panelEdit_) InvalidateRect(panelEdit_->Handle(), nullptr, TRUE);
       return r;
     }
+    case WM_PAINT: {
+      // The themed edit paints its whole client area, the drop button inside it included:
+      // the button paints itself again on top.
+      const LRESULT r = native();
+      if (button_)
+        RedrawWindow(button_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      return r;
+    }
     case WM_KILLFOCUS: {
       const LRESULT r = native();
       if (panelEdit_) InvalidateRect(panelEdit_->Handle(), nullptr, TRUE);

@@ -37,10 +37,10 @@ class FakeFiles : public Files {
 
   std::string executable = "C:\\PELTO\\QM_PELTO.exe";
   base::TDateTime now{2024, 3, 5, 14, 7, 9, 0};  // the time new files get
-  bool failWrites = false;            // every WriteReplacing and Move fails
-  std::set<std::string> unreadable;   // paths (lower-cased) that cannot be opened
-  std::set<std::string> undeletable;  // paths (lower-cased) that cannot be deleted
-  int blockReads = 0;                 // reads made by ReadBlocks
+  bool failWrites = false;                       // every WriteReplacing and Move fails
+  std::set<std::string> unreadable;              // paths (lower-cased) that cannot be opened
+  std::set<std::string> undeletable;             // paths (lower-cased) that cannot be deleted
+  int blockReads = 0;                            // reads made by ReadBlocks
 
   static std::string Key(const std::string& path);
 

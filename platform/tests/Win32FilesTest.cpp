@@ -50,7 +50,7 @@ TEST_F(Win32FilesTest, WritesReplaceTheOldFileAndLeaveNothingBeside) {
   ASSERT_TRUE(files.WriteReplacing(path, "old\r\n"));
   ASSERT_TRUE(files.WriteReplacing(path, std::string("new\0bytes\r\n", 11)));
   EXPECT_EQ(files.Read(path, 100), std::string("new\0bytes\r\n", 11));
-  EXPECT_EQ(FilesInFolder(), 1);  // the temporary file became the target
+  EXPECT_EQ(FilesInFolder(), 1);                 // the temporary file became the target
   EXPECT_EQ(files.Read(path, 5), std::nullopt);  // larger than allowed
   EXPECT_TRUE(files.Exists(path));
   EXPECT_FALSE(files.Exists(folder + "missing.txt"));
@@ -82,8 +82,9 @@ TEST_F(Win32FilesTest, ReadsInBlocksWithWritingDenied) {
   bool writerRefused = false;
   EXPECT_TRUE(files.ReadBlocks(path, 5, [&](const char*, size_t count) {
     counts.push_back(count);
-    const HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE writer =
+        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
     writerRefused = writer == INVALID_HANDLE_VALUE;
     if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
   }));

@@ -25,8 +25,8 @@ const std::string kKept = "\r\nThe patient's answers were kept in ";
 
 // The field of value line i: the first lines as the interview repeats them, then questions.
 std::string FieldOf(int i) {
-  static const char* const first[] = {".02", ".05", ".81", ".09", "2", ".04", ".07", ".11",
-                                      ".16", ".17"};
+  static const char* const first[] = {".02", ".05", ".81", ".09", "2",
+                                      ".04", ".07", ".11", ".16", ".17"};
   return i <= 10 ? first[i - 1] : std::to_string(100 + i - 10);
 }
 
@@ -67,8 +67,8 @@ class FilingTest : public broker::testing::BrokerFixture {
   }
 
   FilingContext Context() {
-    return FilingContext{broker, channel, validator, filer, dialogs, &progress,
-                         [this] { ++closes; }};
+    return FilingContext{broker,  channel,   validator,           filer,
+                         dialogs, &progress, [this] { ++closes; }};
   }
   void File() {
     FilingContext c = Context();
@@ -150,8 +150,8 @@ TEST_F(FilingTest, ARefusalAmongTheFirstSevenDeletesTheRecordAndKeepsTheAnswersA
     File();
     EXPECT_EQ(validated, 216);  // every line is still validated
     EXPECT_EQ(Calls("MQR FILER"), 0);
-    EXPECT_EQ(deleted, (std::vector<std::pair<std::string, std::string>>{
-                           {"\"FILE\"", "604"}, {"\"IENS\"", "5678,"}}));
+    EXPECT_EQ(deleted, (std::vector<std::pair<std::string, std::string>>{{"\"FILE\"", "604"},
+                                                                         {"\"IENS\"", "5678,"}}));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, Kind::Message);
     EXPECT_EQ(dialogs.shown[0].text, message + kKept + kSetAside + ".");
@@ -187,7 +187,8 @@ TEST_F(FilingTest, ARefusedFilingCallDeletesTheRecordAndKeepsTheAnswersAside) {
   EXPECT_EQ(filer.ErrorList().size(), 1u);
   EXPECT_EQ(Calls("MQR DELETE ENTRY"), 1);
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].text, "Invalid data in record. Record deleted." + kKept + kSetAside + ".");
+  EXPECT_EQ(dialogs.shown[0].text,
+            "Invalid data in record. Record deleted." + kKept + kSetAside + ".");
   EXPECT_TRUE(files.Exists(kSetAside));
   EXPECT_FALSE(files.Exists(kValErrors));  // nothing was refused value by value
 }
@@ -203,7 +204,8 @@ TEST_F(FilingTest, ALineWithoutAFieldNumberIsRefusedWithoutAskingTheServer) {
 }
 
 TEST_F(FilingTest, AFileThatIsNoCompleteRecordIsKeptAsideWithoutAnyServerCall) {
-  const std::string incomplete = "Error: Incomplete Record in Local File\r\nPlease restart PELTO to clear this error.";
+  const std::string incomplete =
+      "Error: Incomplete Record in Local File\r\nPlease restart PELTO to clear this error.";
   const std::string unreadable = "Error: Unreadable Record in Local File: ";
   std::string tooLong = Answers();
   tooLong.insert(tooLong.find("L5^"), std::string(1 << 20, 'A') + "\r\n");
@@ -216,19 +218,25 @@ TEST_F(FilingTest, AFileThatIsNoCompleteRecordIsKeptAsideWithoutAnyServerCall) {
     std::string problem;  // after the time stamp
   };
   const std::vector<Case> cases = {
-      {"216 lines", Answers("127.0.0.1", 216), incomplete, " Error: Error: Incomplete Record in Local File"},
-      {"218 lines", Answers("127.0.0.1", 218), incomplete, " Error: Error: Incomplete Record in Local File"},
+      {"216 lines", Answers("127.0.0.1", 216), incomplete,
+       " Error: Error: Incomplete Record in Local File"},
+      {"218 lines", Answers("127.0.0.1", 218), incomplete,
+       " Error: Error: Incomplete Record in Local File"},
       {"empty", "", incomplete, " Error: Error: Incomplete Record in Local File"},
       {"a million line breaks", std::string(1000000, '\n'), incomplete,
        " Error: Error: Incomplete Record in Local File"},
       {"NUL bytes", Answers() + std::string(3, '\0'), unreadable + "it holds NUL bytes.",
        " Error: Unreadable Record in Local File (it holds NUL bytes)"},
-      {"binary", "\x7f" "ELF\x01\x02", unreadable + "it holds control characters.",
+      {"binary",
+       "\x7f"
+       "ELF\x01\x02",
+       unreadable + "it holds control characters.",
        " Error: Unreadable Record in Local File (it holds control characters)"},
       {"a line of 1025 characters", longLine, unreadable + "line 6 is longer than 1024 characters.",
        " Error: Unreadable Record in Local File (line 6 is longer than 1024 characters)"},
       {"more than 1 MB", tooLong, unreadable + "it could not be opened, or it is larger than 1 MB.",
-       " Error: Unreadable Record in Local File (it could not be opened, or it is larger than 1 MB)"},
+       " Error: Unreadable Record in Local File (it could not be opened, or it is larger than 1 "
+       "MB)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,7 +274,8 @@ TEST_F(FilingTest, AFileThatCannotBeMovedStaysWhereItIs) {
   EXPECT_THROW(File(), base::Exception);  // nor can ValErrors.txt be written
   EXPECT_EQ(dialogs.shown.at(0).text,
             std::string("Error: Incomplete Record in Local File\r\nPlease restart PELTO to clear "
-                        "this error.") + kKept + kExchange + ".");
+                        "this error.") +
+                kKept + kExchange + ".");
   EXPECT_EQ(files.Contents(kExchange), "short");
 }
 

@@ -16,40 +16,17 @@
 #include "session/PELTOFile.h"
 #include "session/fake/FakeSessionDialogs.h"
 #include "session/fake/FakeStatusView.h"
+#include "session/tests/ResultAnswers.h"
 
 namespace session {
 namespace {
 
+using testing::Joined;
+using testing::ResultLines;
+
 constexpr const char* kExchange = "C:\\PELTO\\KestroInput.txt";
 constexpr const char* kValErrors = "C:\\PELTO\\ValErrors.txt";
 constexpr const char* kSetAside = "C:\\PELTO\\KestroInput-20240305-140709.rejected.txt";
-
-// The answer the interview writes for a line: the input's value for the first lines, the
-// table's sample answer for the rest.
-std::string AnswerFor(const kestro::dd::AnswerField& f) {
-  if (!f.fromInput) return f.sample;
-  if (f.field == ".05") return "3/5/2024";
-  if (f.field == ".04") return "4";
-  if (f.field == ".07") return "3";
-  if (f.field == ".11") return "N";
-  return "`1";  // the patient, the persons and the program
-}
-
-// The result lines, line 0 the server; answers replaced by index where given.
-std::vector<std::string> ResultLines(const std::string& server,
-                                     const std::map<int, std::string>& replaced = {}) {
-  std::vector<std::string> lines{server};
-  for (const auto& f : kestro::dd::AnswerFields())
-    lines.push_back(f.label + "^" + f.field + "^" + AnswerFor(f));
-  for (const auto& [index, line] : replaced) lines[static_cast<size_t>(index)] = line;
-  return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& l : lines) text += l + "\r\n";
-  return text;
-}
 
 // A progress window that runs a step of the test when the bar reaches a position.
 class SteppingStatus : public fake::FakeStatusView {
@@ -139,8 +116,10 @@ TEST_F(KestroSimFilingTest, ARefusalAtTheThirdLineDeletesTheRecordAndKeepsTheAns
   const auto lines = ResultLines(server.Host(), {{3, "INTRCODE^.81^`999999"}});
   File(lines);
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].text, "Invalid data in record. Record deleted.\r\nThe patient's "
-                                   "answers were kept in " + std::string(kSetAside) + ".");
+  EXPECT_EQ(dialogs.shown[0].text,
+            "Invalid data in record. Record deleted.\r\nThe patient's "
+            "answers were kept in " +
+                std::string(kSetAside) + ".");
   EXPECT_EQ(Stored(Record()), std::nullopt);
   EXPECT_EQ(files.Contents(kSetAside), Joined(lines));
   EXPECT_EQ(files.Contents(kValErrors), "INTRCODE^.81^`999999\r\n");
@@ -151,9 +130,8 @@ TEST_F(KestroSimFilingTest, LaterRefusalsAreFiledEmptyOrAsX) {
   const auto& table = kestro::dd::AnswerFields();
   const std::string line100 = table[99].label + "^" + table[99].field + "^ NOT AN ANSWER ";
   // Line 8 takes the end time here, and line 10 the answer of line 8, so each field is filed once.
-  const auto lines = ResultLines(server.Host(), {{8, "ENDTIME^.17^2500"},
-                                                 {10, "SPECIAL^.11^n"},
-                                                 {100, line100}});
+  const auto lines =
+      ResultLines(server.Host(), {{8, "ENDTIME^.17^2500"}, {10, "SPECIAL^.11^n"}, {100, line100}});
   File(lines);
   EXPECT_TRUE(dialogs.shown.empty());
   const auto stored = Stored(Record());
@@ -161,8 +139,8 @@ TEST_F(KestroSimFilingTest, LaterRefusalsAreFiledEmptyOrAsX) {
   EXPECT_EQ(stored->at(".17"), "");
   EXPECT_EQ(stored->at(table[99].field), "X");
   EXPECT_EQ(stored->at(".11"), "0");
-  EXPECT_EQ(files.Contents(kValErrors),
-            "ENDTIME^.17^2500\r\n" + table[99].label + "^" + table[99].field + "^NOT AN ANSWER\r\n");
+  EXPECT_EQ(files.Contents(kValErrors), "ENDTIME^.17^2500\r\n" + table[99].label + "^" +
+                                            table[99].field + "^NOT AN ANSWER\r\n");
   EXPECT_FALSE(files.Exists(kExchange));
 }
 

@@ -44,9 +44,8 @@ TEST_F(PELTOFileTest, WritesTheNineLinesOfTheHandOffByteForByte) {
 
 TEST_F(PELTOFileTest, DatesTheInputWithTheWorkstationsShortDateFormat) {
   clock.now = base::TDateTime{2024, 11, 25, 0, 0, 0, 0};
-  for (const auto& [picture, expected] :
-       std::vector<std::pair<std::string, std::string>>{{"dd.MM.yyyy", "INTDATE^.05^25.11.2024^"},
-                                                        {"yyyy-MM-dd", "INTDATE^.05^2024-11-25^"}}) {
+  for (const auto& [picture, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"dd.MM.yyyy", "INTDATE^.05^25.11.2024^"}, {"yyyy-MM-dd", "INTDATE^.05^2024-11-25^"}}) {
     locale.shortDate = picture;
     file.WriteInput(Values());
     base::TStringList lines;
@@ -59,7 +58,9 @@ TEST_F(PELTOFileTest, CleansUpFirstAndStopsBeforeWritingWhenNoPersonIsChosen) {
   files.Put(file.FileName, "old answers");
   files.Put("C:\\PELTO\\clients.txt", "x");
   InputValues v = Values();
-  v.orderedByItem = []() -> std::string { throw base::EListError("List index out of bounds (-1)"); };
+  v.orderedByItem = []() -> std::string {
+    throw base::EListError("List index out of bounds (-1)");
+  };
   EXPECT_THROW(file.WriteInput(v), base::EListError);
   EXPECT_FALSE(files.Exists(file.FileName));
   EXPECT_FALSE(files.Exists("C:\\PELTO\\clients.txt"));

@@ -72,6 +72,16 @@ class MainFormTest : public broker::testing::BrokerFixture {
     form.FormShow();
   }
   void Destroy() { form.FormDestroy(); }
+  // A hand-off that stopped before the input file: nothing written or started, the window
+  // open; leaving it afterwards keeps the session.
+  void ExpectStoppedBeforeTheFile() {
+    EXPECT_FALSE(files.Exists(kFolder + "KestroInput.txt"));
+    EXPECT_TRUE(starter.requests.empty());
+    EXPECT_EQ(view.closes, 0);
+    form.btnExitPELTOClick();
+    Destroy();
+    EXPECT_TRUE(sessionControl.requests.empty());
+  }
   bool Logged(const std::string& entry) const {
     return std::find(log.begin(), log.end(), entry) != log.end();
   }
@@ -557,12 +567,7 @@ TEST_F(MainFormTest, NoChosenOrdererStopsBeforeTheFileWithTheListsError) {
   EXPECT_TRUE(Logged("message 274 to client"));
   EXPECT_TRUE(Logged("status show"));
   EXPECT_FALSE(Logged("status freed"));  // the progress window stays up
-  EXPECT_FALSE(files.Exists(kFolder + "KestroInput.txt"));
-  EXPECT_TRUE(starter.requests.empty());
-  EXPECT_EQ(view.closes, 0);
-  form.btnExitPELTOClick();
-  Destroy();
-  EXPECT_TRUE(sessionControl.requests.empty());
+  ExpectStoppedBeforeTheFile();
 }
 
 TEST_F(MainFormTest, AValueThatWouldBreakTheFileStopsBeforeAnythingHappens) {
@@ -578,12 +583,7 @@ TEST_F(MainFormTest, AValueThatWouldBreakTheFileStopsBeforeAnythingHappens) {
   EXPECT_EQ(registry.writes, writes);
   EXPECT_TRUE(desktop.MessagesTo(client).empty());
   EXPECT_TRUE(dm.RPCBroker1.Connected());
-  EXPECT_FALSE(files.Exists(kFolder + "KestroInput.txt"));
-  EXPECT_TRUE(starter.requests.empty());
-  EXPECT_EQ(view.closes, 0);
-  form.btnExitPELTOClick();
-  Destroy();
-  EXPECT_TRUE(sessionControl.requests.empty());
+  ExpectStoppedBeforeTheFile();
 }
 
 TEST_F(MainFormTest, AnInterviewThatCannotStartIsListedAndTheSessionLeftAlone) {

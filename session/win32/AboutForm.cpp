@@ -5,6 +5,7 @@
 #include "session/AboutText.h"
 #include "session/win32/Picture.h"
 #include "session/win32/VersionResource.h"
+#include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
 #include "ui/FontDialog.h"
 
@@ -21,22 +22,15 @@ constexpr int kLabelWidth = 387, kLabelHeight = 154;
 }  // namespace
 
 TAboutBox::TAboutBox(platform::Files& files, const platform::Locale& locale) {
-  const SIZE outer = OuterSize(kClientWidth, kClientHeight, kStyle, kExStyle);
-  ui::Window::Params p{"TAboutBox", kAboutCaption};
-  p.style = kStyle;
-  p.exStyle = kExStyle;
-  p.width = outer.cx;
-  p.height = outer.cy;
-  p.x = (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
-  p.y = (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+  ui::Window::Params p =
+      Centred("TAboutBox", kAboutCaption, kClientWidth, kClientHeight, kStyle, kExStyle);
   if (!Create(p)) return;
   const HWND self = Handle();
   CreatePicture(self, 8, 22, 98, 130);
   ok_ = ui::CreateButton(self, "OK", IDOK, 24, 343, 75, 25, true);
   default_.Set(ok_);
   panel_.CreateChild(self, 117, 8, kPanelWidth, kPanelHeight, ui::Panel::Bevel::Raised);
-  const std::string text =
-      AboutText(files, locale, ReadFileVersion(files.ExecutablePath()));
+  const std::string text = AboutText(files, locale, ReadFileVersion(files.ExecutablePath()));
   lblVersion_ = ui::CreateControl("STATIC", text, SS_LEFT | SS_NOPREFIX, 8, 8, kLabelWidth,
                                   kLabelHeight, panel_.Handle(), kVersionLabelId);
   font_ = ui::CreatePointFont({"Arial", 8});

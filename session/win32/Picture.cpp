@@ -14,7 +14,8 @@ LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     RECT area;
     GetClientRect(window, &area);
     PaintPicture(dc, area);
-    if (const auto* frame = reinterpret_cast<const RECT*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
+    if (const auto* frame =
+            reinterpret_cast<const RECT*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
       RECT r = *frame;
       DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
     }
@@ -49,7 +50,8 @@ void PaintPicture(HDC dc, const RECT& area) {
     Fill(dc, band, RGB(10 + i * 2, 40 + i * 3, 110 + i * 2));
   }
   // The horizon.
-  RECT horizon{area.left, area.top + h * 3 / 4, area.right, area.top + h * 3 / 4 + std::max(2, h / 60)};
+  RECT horizon{area.left, area.top + h * 3 / 4, area.right,
+               area.top + h * 3 / 4 + std::max(2, h / 60)};
   Fill(dc, horizon, RGB(200, 225, 240));
   // A white disc with a green cross, in the upper middle.
   const int d = std::min(w, h) / 2;
@@ -86,12 +88,6 @@ HWND CreatePicture(HWND parent, int x, int y, int width, int height, const RECT*
   if (picture != nullptr && frame != nullptr)
     SetWindowLongPtrA(picture, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new RECT(*frame)));
   return picture;
-}
-
-SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle) {
-  RECT r{0, 0, width, height};
-  AdjustWindowRectEx(&r, style, FALSE, exStyle);
-  return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 }  // namespace session::win32

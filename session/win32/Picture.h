@@ -12,7 +12,4 @@ void PaintPicture(HDC dc, const RECT& area);
 // bevel is drawn over it there (in the window's own coordinates).
 HWND CreatePicture(HWND parent, int x, int y, int width, int height, const RECT* frame = nullptr);
 
-// The outer size of a window whose client area is width by height.
-SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle);
-
 }  // namespace session::win32

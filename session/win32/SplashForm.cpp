@@ -2,6 +2,7 @@
 
 #include "session/SplashTimer.h"
 #include "session/win32/Picture.h"
+#include "session/win32/WindowPlace.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/FontDialog.h"
@@ -65,14 +66,7 @@ class NoSplash : public SplashControl {
 }  // namespace
 
 TfrmKestroSplash::TfrmKestroSplash() {
-  const SIZE outer = OuterSize(kClientWidth, kClientHeight, kStyle, kExStyle);
-  ui::Window::Params p{kSplashClass, ""};
-  p.style = kStyle;
-  p.exStyle = kExStyle;
-  p.width = outer.cx;
-  p.height = outer.cy;
-  p.x = (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
-  p.y = (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+  ui::Window::Params p = Centred(kSplashClass, "", kClientWidth, kClientHeight, kStyle, kExStyle);
   if (!Create(p)) return;
   const HWND self = Handle();
   // The panel's bevel is the window's edge; the picture fills what lies inside it.

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "session/win32/Picture.h"
+#include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
 #include "ui/FontDialog.h"
 
@@ -28,23 +29,17 @@ void LoadProgressBarClass() {
 TfrmStatus::TfrmStatus(HWND owner, bool stayOnTop) {
   LoadProgressBarClass();
   const DWORD exStyle = kExStyle | (stayOnTop ? WS_EX_TOPMOST : 0);
-  const SIZE outer = OuterSize(kClientWidth, kClientHeight, kStyle, exStyle);
-  ui::Window::Params p{"TfrmStatus", kStatusCaption};
-  p.style = kStyle;
-  p.exStyle = exStyle;
-  p.width = outer.cx;
-  p.height = outer.cy;
-  p.x = (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
-  p.y = (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+  ui::Window::Params p =
+      Centred("TfrmStatus", kStatusCaption, kClientWidth, kClientHeight, kStyle, exStyle);
   p.parent = owner;
   if (!Create(p)) return;
-  lblProgress_ = ui::CreateControl("STATIC", "Saving PEL-TO data to KESTRO. Please wait...",
-                                   SS_LEFTNOWORDWRAP | SS_NOPREFIX, 5, 5, 272, 20, Handle(),
-                                   kProgressLabelId);
+  lblProgress_ =
+      ui::CreateControl("STATIC", "Saving PEL-TO data to KESTRO. Please wait...",
+                        SS_LEFTNOWORDWRAP | SS_NOPREFIX, 5, 5, 272, 20, Handle(), kProgressLabelId);
   font_ = ui::CreatePointFont({"MS Sans Serif", 10});
   if (font_ != nullptr) ui::SetControlFont(lblProgress_, font_);
-  ProgressBar1_ = ui::CreateControl(PROGRESS_CLASSA, "", 0, 4, 29, 270, 21, Handle(),
-                                    kProgressBarId);
+  ProgressBar1_ =
+      ui::CreateControl(PROGRESS_CLASSA, "", 0, 4, 29, 270, 21, Handle(), kProgressBarId);
   SendMessageA(ProgressBar1_, PBM_SETRANGE32, 0, 100);
   SendMessageA(ProgressBar1_, PBM_SETSTEP, 1, 0);
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);

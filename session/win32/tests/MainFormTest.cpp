@@ -22,6 +22,16 @@ std::string MenuText(HMENU menu, int position) {
   return text;
 }
 
+// Runs this thread's messages until the window is destroyed (up to 20 s).
+bool RunUntilGone(HWND window) {
+  const DWORD until = GetTickCount() + 20000;
+  while (IsWindow(window) && GetTickCount() < until) {
+    ui::Application::Instance().ProcessMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  return !IsWindow(window);
+}
+
 class MainFormWin32Test : public broker::testing::BrokerFixture {
  protected:
   MainFormWin32Test() {
@@ -86,12 +96,7 @@ TEST_F(MainFormWin32Test, TheShowSequenceFillsItAndClosingLeavesTheSessionAlone)
   ui::testing::SaveScreenshot(window, "main-window-filled");
 
   PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);  // the system menu's Close
-  const DWORD until = GetTickCount() + 20000;
-  while (IsWindow(window) && GetTickCount() < until) {
-    ui::Application::Instance().ProcessMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-  }
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(RunUntilGone(window));
   EXPECT_TRUE(form.Logic().FKeepSession);
   EXPECT_TRUE(fakes.sessionControl.requests.empty());
   EXPECT_FALSE(dm.RPCBroker1.Connected());
@@ -117,12 +122,7 @@ TEST_F(MainFormWin32Test, AStopOfTheFilingClosesTheWindowOnlyAfterTheLookUps) {
   ASSERT_TRUE(IsWindow(window));  // the close waits until the sequence is done
   EXPECT_EQ(other.PatientNameShown(), "KESTRO,PATIENT SEVEN");
   EXPECT_EQ(other.ProgramBox().EditText(), "MORNING GROUP");
-  const DWORD until = GetTickCount() + 20000;
-  while (IsWindow(window) && GetTickCount() < until) {
-    ui::Application::Instance().ProcessMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-  }
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(RunUntilGone(window));
   EXPECT_TRUE(other.Logic().FKeepSession);
   EXPECT_TRUE(fakes.sessionControl.requests.empty());
 }
