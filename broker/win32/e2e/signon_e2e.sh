@@ -20,10 +20,11 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-FAILS=0
+# Failures are counted in a file: window() runs in a command substitution, whose variables
+# do not reach this shell, and whose output is the window id only.
 fail() {
-  echo "FAIL: $*"
-  FAILS=$((FAILS + 1))
+  echo "FAIL: $*" >&2
+  echo "$*" >>"$WORK/fails"
 }
 mkdir -p "$SHOTS"
 
@@ -207,6 +208,6 @@ for code in CLIN1234 NEWC1234 BETTER99 DIVS1234 WRONG99; do
   grep -q "$code" "$WORK/reg.txt" "$WORK/sim.log" "$WORK/out" && fail "$code written somewhere"
 done
 
-[ "$FAILS" -eq 0 ] && echo "all scenarios passed" && exit 0
+[ ! -s "$WORK/fails" ] && echo "all scenarios passed" && exit 0
 echo "--- kestro-sim log"; tail -30 "$WORK/sim.log"
 exit 1
