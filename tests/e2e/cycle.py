@@ -378,7 +378,12 @@ class Session(Logs):
         self.wait(lambda: not running(exe), f"{exe} to end", timeout)
 
     def wait_session_end(self, timeout=90.0):
-        self.wait(lambda: not wine_processes(), "the end of the Wine session", timeout)
+        """Every program of the session has been ended, the window watch among them (it ends
+        only with the session). Wine's own services may outlive a restart asked for."""
+        try:
+            self.wait(lambda: not own_processes(), "the end of the Wine session", timeout)
+        except Failure:
+            raise Failure(f"the Wine session did not end: {own_processes()}")
 
     def expect_session_alone(self):
         """The session goes on: the other program still runs and answers."""
