@@ -351,7 +351,7 @@ TEST_F(MainFormTest, APatientChangeIsTakenOnlyFromTheDesktopClientInTheAgreedSha
       {"a fourth piece", client, "XPT^DAXO^11^extra", "11"},
       {"from a restarted client", restartedClient, "XPT^DAXO^12", "12"},
       {"small letters in piece 1", client, "xpt^DAXO^13", "12"},
-      {"another second piece", client, "XPT^CPRS^13", "12"},
+      {"another second piece", client, "XPT^CLINIC^13", "12"},
       {"from the window itself", view.handle, "XPT^DAXO^13", "12"},
       {"from another window", stranger, "XPT^DAXO^13", "12"},
       {"from a child window of the client class", childFrame, "XPT^DAXO^13", "12"},
