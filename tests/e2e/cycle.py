@@ -21,8 +21,8 @@ import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from winesession import (PREFIX, Failure, Logs, quiet_session, wine_processes,  # noqa: E402,F401
-                         winpath)
+from winesession import (PREFIX, Failure, Logs, end_started, quiet_session,  # noqa: E402,F401
+                         wine_processes, winpath)
 MAIN_TITLE = "PEL-TO Kestro Interface"
 APP_TITLE = "PELTO"
 ERROR_CAPTION = "Error"
@@ -275,14 +275,7 @@ class Session(Logs):
         return self.wine(self.ipath("QM_PELTO.exe"), args.split(), tag=tag, cwd=cwd)
 
     def cleanup(self):
-        for proc in self.started:
-            if proc.poll() is None:
-                proc.kill()
-        for proc in self.started:
-            try:
-                proc.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                pass
+        end_started(self.started)
         # Programs the stand-ins started are ours too.
         for pid, _ in own_processes():
             try:

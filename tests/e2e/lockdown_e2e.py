@@ -20,8 +20,8 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from winesession import (PREFIX, Failure, Logs, quiet_session, wine_processes,  # noqa: E402
-                         winpath)
+from winesession import (PREFIX, Failure, Logs, end_started, quiet_session,  # noqa: E402
+                         wine_processes, winpath)
 
 SKIP = 77
 # Our programs; none of them may outlive a scenario.
@@ -78,14 +78,7 @@ class Scenario(Logs):
                                         "--quit-when", winpath(self.path("quit")), *args])
 
     def cleanup(self):
-        for proc in self.started:
-            if proc.poll() is None:
-                proc.kill()
-        for proc in self.started:
-            try:
-                proc.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                pass
+        end_started(self.started)
         # The log-off ended the session's own processes too. Start them again with nothing of
         # ctest as their output, or the next test would start them with its pipe.
         quiet_session()

@@ -81,6 +81,13 @@ def expect_left_alone(s, desktop=True):
         s.expect(running("desktop_standin.exe"), "the desktop stand-in ended")
 
 
+def expect_main_stays(s):
+    s.expect(running("QM_PELTO.exe"), "QM_PELTO.exe ended")
+    s.expect(not any(e == "vanish TfrmQMPELTOmain/" + MAIN_TITLE for _, e in s.window_events()),
+             "the main window went")
+    s.wait(lambda: s.xid(MAIN_TITLE) is not None, "the main window on the display", 20)
+
+
 def main_edit_texts(s):
     return [t for cls, t, _ in s.texts() if cls.lower() == "edit"]
 
@@ -396,8 +403,7 @@ def scenario_handoff_no_orderer(s):
     shown = s.box_text(box)
     s.expect(shown == "List index out of bounds (-1)", f"the error was [{shown}]")
     s.expect(not os.path.exists(s.ipath("KestroInput.txt")), "the input file was written")
-    s.expect(running("QM_PELTO.exe") and s.xid(MAIN_TITLE) is not None,
-             "the main window should stay")
+    expect_main_stays(s)
     s.expect(not running("QM_PELTO_SD.exe") and not running("PELTO4.EXE"), "a program started")
     s.screenshot("no_orderer")
 
@@ -577,8 +583,7 @@ def scenario_filing_connection_lost(s):
     record = s.record(1) or {}
     filled = {f: v for f, v in record.items() if f != ".01" and v[0] != ""}
     s.expect(not filled, f"half a record was filed: {sorted(filled)[:5]}")
-    s.expect(running("QM_PELTO.exe") and s.xid(MAIN_TITLE) is not None,
-             "the main window should stay")
+    expect_main_stays(s)
 
 
 TOO_LARGE = ("Error: Unreadable Record in Local File: it could not be opened, or it is larger "

@@ -46,6 +46,18 @@ def quiet_session():
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
 
 
+def end_started(procs):
+    """Ends the programs a scenario started and waits for them."""
+    for proc in procs:
+        if proc.poll() is None:
+            proc.kill()
+    for proc in procs:
+        try:
+            proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            pass
+
+
 class Logs:
     """The logs of one scenario's folder (self.out) and waiting on them."""
 
