@@ -641,8 +641,20 @@ def scenario_windows(s):
     vanish = [t for t, e in splash if e.startswith("vanish")]
     s.expect(appear and vanish, f"no splash seen: {s.lines('windows.log')[:20]}")
     s.expect(vanish[0] - appear[0] >= 1950, f"the splash stayed {vanish[0] - appear[0]} ms")
-    s.keys(MAIN_TITLE, "alt+h", "a")
     about = "About PEL-TO Kestro Interface"
+    # The menu by its keys; a busy display may lose the first ones, so they are tried again.
+    for attempt in range(4):
+        s.keys(MAIN_TITLE, "alt+h")
+        try:
+            s.wait(lambda: s.seen_window("^#32768/"), "the Help menu", 10)
+        except Failure:
+            continue
+        cycle.subprocess.run(["xdotool", "key", "a"], check=True, timeout=30)
+        try:
+            s.wait(lambda: s.xid(about) is not None, "the about window", 20)
+            break
+        except Failure:
+            cycle.subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=30)
     s.wait(lambda: s.xid(about) is not None, "the about window")
     text = " ".join(t for _, t, _ in s.texts(about))
     exe = s.ipath("QM_PELTO.exe")
