@@ -465,7 +465,11 @@ LRESULT TKXComboBoxWnd::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_KILLFOCUS: {
       const LRESULT r = native();
       if (panelEdit_) InvalidateRect(panelEdit_->Handle(), nullptr, TRUE);
-      if (!OwnsWindow(reinterpret_cast<HWND>(wParam)))
+      // Leaving the box means moving to another control of the same window. The focus going
+      // to a message box or to another program leaves it the window's current control.
+      const HWND next = reinterpret_cast<HWND>(wParam);
+      if (next != nullptr && !OwnsWindow(next) &&
+          GetAncestor(next, GA_ROOT) == GetAncestor(edit_, GA_ROOT))
         platform::GuardCallback([&] { model_->Exit(); });
       return r;
     }

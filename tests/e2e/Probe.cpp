@@ -5,11 +5,31 @@
 //   e2e_probe press-box CAPTION LOG
 //                             wait for a message box with this caption, log "box <text>",
 //                             press its OK button
+//   e2e_probe answer CAPTION BUTTON LOG [MS]
+//                             wait (default 60 s) for a message box with this caption, log
+//                             "box <text>" (line breaks as \r and \n), press ok, yes or no
+//   e2e_probe dump TITLE LOG  the windows of the thread owning the top-level window TITLE and
+//                             all their children: "win <class> [<text>] vis=<0|1> x,y,w,h",
+//                             list box lines "item <i> [<text>]" and "sel <i>"
+//   e2e_probe windows LOG     every 20 ms, log "appear" and "vanish" of visible top-level
+//                             windows: "<class>/<title>"
+//   e2e_probe click TITLE TEXT LOG
+//                             click the button TEXT of the top-level window TITLE (BM_CLICK)
+//   e2e_probe version FILE LOG  the file version "%d.%d.%d.%d" of its version resource
+//   e2e_probe wait-text TITLE TEXT LOG
+//                             every 10 ms, look for a visible child window showing TEXT in the
+//                             top-level window TITLE; log "seen" once there (for timings)
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "keyhook/HookRec.h"
 #include "testbed/EventLog.h"
@@ -93,11 +113,198 @@ int PressBox(const char* caption, const char* logPath) {
   return 1;
 }
 
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+// Reads never wait long on a window whose program is busy (in a server call, or waiting).
+LRESULT Ask(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(w, message, wParam, lParam, SMTO_ABORTIFHUNG, 2000, &result))
+    return -1;
+  return static_cast<LRESULT>(result);
+}
+
+std::string TextOf(HWND w) {
+  std::vector<char> text(65536, '\0');
+  if (Ask(w, WM_GETTEXT, text.size() - 1, reinterpret_cast<LPARAM>(text.data())) < 0) return {};
+  return text.data();
+}
+
+int Answer(const char* caption, const std::string& button, const char* logPath, int ms) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  const int id = button == "yes" ? IDYES : button == "no" ? IDNO : IDOK;
+  for (int waited = 0; waited < ms; waited += 20) {
+    const HWND box = FindWindowA("#32770", caption);
+    if (box != nullptr && IsWindowVisible(box)) {
+      const HWND text = GetDlgItem(box, 0xFFFF);
+      log.Write("box %s", Escaped(text != nullptr ? TextOf(text) : std::string()).c_str());
+      const HWND target = GetDlgItem(box, id);
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(target));
+      log.Write("pressed %s", button.c_str());
+      return 0;
+    }
+    Sleep(20);
+  }
+  log.Write("no box");
+  return 1;
+}
+
+BOOL CALLBACK CollectChild(HWND w, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(w);
+  return TRUE;
+}
+
+void DumpWindow(testbed::EventLog& log, HWND w, int depth) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  log.Write("win %d %s [%s] vis=%d id=%d %ld,%ld,%ld,%ld", depth, ClassOf(w).c_str(),
+            Escaped(TextOf(w)).c_str(), IsWindowVisible(w) ? 1 : 0, GetDlgCtrlID(w), r.left,
+            r.top, r.right - r.left, r.bottom - r.top);
+  if (ClassOf(w) == "ListBox" || ClassOf(w) == "LISTBOX" || ClassOf(w) == "ComboLBox") {
+    const LRESULT count = Ask(w, LB_GETCOUNT, 0, 0);
+    std::vector<char> text(65536, '\0');
+    for (LRESULT i = 0; i < count && i < 500; ++i) {
+      const LRESULT length = Ask(w, LB_GETTEXTLEN, i, 0);
+      if (length < 0 || length >= static_cast<LRESULT>(text.size())) continue;
+      std::fill(text.begin(), text.end(), '\0');
+      Ask(w, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+      log.Write("item %ld [%s]", static_cast<long>(i), text.data());
+    }
+    log.Write("sel %ld", static_cast<long>(Ask(w, LB_GETCURSEL, 0, 0)));
+  }
+  std::vector<HWND> all;
+  EnumChildWindows(w, CollectChild, reinterpret_cast<LPARAM>(&all));
+  for (HWND child : all)
+    if (GetAncestor(child, GA_PARENT) == w) DumpWindow(log, child, depth + 1);
+}
+
+BOOL CALLBACK CollectTop(HWND w, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(w);
+  return TRUE;
+}
+
+int Dump(const char* title, const char* logPath) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  const HWND top = FindWindowA(nullptr, title);
+  if (top == nullptr) {
+    log.Write("no window");
+    return 1;
+  }
+  std::vector<HWND> windows;
+  EnumThreadWindows(GetWindowThreadProcessId(top, nullptr), CollectTop,
+                    reinterpret_cast<LPARAM>(&windows));
+  for (HWND w : windows) DumpWindow(log, w, 0);
+  log.Write("end");
+  return 0;
+}
+
+int Windows(const char* logPath) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  log.Write("watching");
+  // Each window counts on its own: a second message box of the same caption appears anew.
+  std::set<std::pair<HWND, std::string>> last;
+  for (;;) {
+    std::vector<HWND> windows;
+    EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&windows));
+    std::set<std::pair<HWND, std::string>> now;
+    for (HWND w : windows)
+      if (IsWindowVisible(w)) now.insert({w, ClassOf(w) + "/" + TitleOf(w)});
+    for (const auto& window : now)
+      if (!last.count(window)) log.Write("appear %s", window.second.c_str());
+    for (const auto& window : last)
+      if (!now.count(window)) log.Write("vanish %s", window.second.c_str());
+    last = now;
+    Sleep(20);
+  }
+}
+
+int Click(const char* title, const char* text, const char* logPath) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  const HWND top = FindWindowA(nullptr, title);
+  const HWND button = top != nullptr ? FindWindowExA(top, nullptr, "Button", text) : nullptr;
+  if (button == nullptr) {
+    log.Write("no button");
+    return 1;
+  }
+  PostMessageA(button, BM_CLICK, 0, 0);
+  log.Write("clicked");
+  return 0;
+}
+
+BOOL CALLBACK FindText(HWND w, LPARAM param) {
+  auto* wanted = reinterpret_cast<std::pair<std::string, bool>*>(param);
+  if (IsWindowVisible(w) && TextOf(w) == wanted->first) {
+    wanted->second = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int WaitText(const char* title, const char* text, const char* logPath) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  log.Write("waiting");
+  for (int i = 0; i < 30000; ++i) {
+    const HWND top = FindWindowA(nullptr, title);
+    if (top != nullptr && IsWindowVisible(top)) {
+      std::pair<std::string, bool> wanted{text, false};
+      EnumChildWindows(top, FindText, reinterpret_cast<LPARAM>(&wanted));
+      if (wanted.second) {
+        log.Write("seen");
+        return 0;
+      }
+    }
+    Sleep(10);
+  }
+  log.Write("not seen");
+  return 1;
+}
+
+int Version(const char* file, const char* logPath) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+  std::vector<char> data(size);
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT length = 0;
+  if (size == 0 || !GetFileVersionInfoA(file, 0, size, data.data()) ||
+      !VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&info), &length) ||
+      info == nullptr) {
+    log.Write("version none");
+    return 1;
+  }
+  log.Write("version %u.%u.%u.%u", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
+            HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "watch") return Watch(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "press-box") return PressBox(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: e2e_probe watch LOG | press-box CAPTION LOG\n");
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if ((argc == 5 || argc == 6) && mode == "answer")
+    return Answer(argv[2], argv[3], argv[4], argc == 6 ? std::atoi(argv[5]) : 60000);
+  if (argc == 4 && mode == "dump") return Dump(argv[2], argv[3]);
+  if (argc == 3 && mode == "windows") return Windows(argv[2]);
+  if (argc == 5 && mode == "click") return Click(argv[2], argv[3], argv[4]);
+  if (argc == 4 && mode == "version") return Version(argv[2], argv[3]);
+  if (argc == 5 && mode == "wait-text") return WaitText(argv[2], argv[3], argv[4]);
+  std::fprintf(stderr, "usage: e2e_probe watch LOG | press-box CAPTION LOG | answer CAPTION "
+                       "ok|yes|no LOG [MS] | dump TITLE LOG | windows LOG | click TITLE TEXT LOG "
+                       "| version FILE LOG | wait-text TITLE TEXT LOG\n");
   return 2;
 }

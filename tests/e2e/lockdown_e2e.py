@@ -18,8 +18,12 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from winesession import (PREFIX, Failure, Logs, end_started, quiet_session,  # noqa: E402
+                         wine_processes, winpath)
+
 SKIP = 77
-PREFIX = os.environ.get("WINEPREFIX", "")
 # Our programs; none of them may outlive a scenario.
 OWN_EXES = ("qm_pelto_sd.exe", "pelto4.exe", "standin_window.exe", "e2e_probe.exe")
 
@@ -31,47 +35,12 @@ ESCAPE = 27
 HOOK_FAILED = "ERROR: Unable to load Keyboard Hook DLL. Program Terminated."
 
 
-class Failure(Exception):
-    pass
-
-
-def winpath(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def wine_processes():
-    """(pid, command line) of every process of this Wine prefix but the server."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            exe = os.readlink(f"/proc/{entry}/exe")
-            if "wine" not in os.path.basename(exe) or "wineserver" in exe:
-                continue
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                env = f.read().split(b"\0")
-            if ("WINEPREFIX=" + PREFIX).encode() not in env:
-                continue
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                cmd = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
-            found.append((int(entry), cmd))
-        except OSError:
-            continue
-    return found
-
-
 def own_processes():
     return [(pid, cmd) for pid, cmd in wine_processes()
             if any(name in cmd.lower() for name in OWN_EXES)]
 
 
-def quiet_session():
-    subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-
-
-class Scenario:
+class Scenario(Logs):
     def __init__(self, bindir, outdir, name):
         self.bin = os.path.abspath(bindir)
         self.out = os.path.abspath(os.path.join(outdir, name))
@@ -81,9 +50,6 @@ class Scenario:
         os.makedirs(self.out)
 
     # --- running things ------------------------------------------------------------------
-    def path(self, name):
-        return os.path.join(self.out, name)
-
     def wine(self, exe, args=(), tag=None, cwd=None, debug=None):
         tag = tag or os.path.splitext(os.path.basename(exe))[0].lower()
         env = dict(os.environ)
@@ -112,41 +78,12 @@ class Scenario:
                                         "--quit-when", winpath(self.path("quit")), *args])
 
     def cleanup(self):
-        for proc in self.started:
-            if proc.poll() is None:
-                proc.kill()
-        for proc in self.started:
-            try:
-                proc.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                pass
+        end_started(self.started)
         # The log-off ended the session's own processes too. Start them again with nothing of
         # ctest as their output, or the next test would start them with its pipe.
         quiet_session()
 
     # --- observing -------------------------------------------------------------------------
-    def lines(self, log):
-        try:
-            with open(self.path(log), errors="replace") as f:
-                return [line.rstrip("\n") for line in f if line.strip()]
-        except FileNotFoundError:
-            return []
-
-    def events(self, log):
-        """(time in ms, text) of each line of a stand-in's log."""
-        out = []
-        for line in self.lines(log):
-            stamp, _, text = line.partition(" ")
-            if stamp.isdigit():
-                out.append((int(stamp), text))
-        return out
-
-    def has(self, log, text):
-        return any(t == text for _, t in self.events(log))
-
-    def count(self, log, text):
-        return sum(1 for _, t in self.events(log) if t == text)
-
     def probe_state(self):
         """The last state line of the probe as a dict."""
         events = self.events("probe.log")
@@ -166,14 +103,6 @@ class Scenario:
         except FileNotFoundError:
             return 0
 
-    def wait(self, condition, what, timeout=30.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return
-            time.sleep(0.02)
-        raise Failure(f"timed out waiting for {what}")
-
     def wait_session_end(self, timeout=60.0):
         """Waits until every process of the Wine session has gone, as the log-off does."""
         self.wait(lambda: not wine_processes(), "the end of the Wine session", timeout)
@@ -184,10 +113,6 @@ class Scenario:
                                 capture_output=True, text=True)
         ids = result.stdout.split()
         return ids[0] if ids else None
-
-    def expect(self, condition, message):
-        if not condition:
-            raise Failure(message)
 
     def wait_lockdown_guarding(self, since=0):
         """The lock-down window has been in front (after since, ms since 1970), and a tick has
