@@ -101,17 +101,39 @@ def edit_rect(s, text):
     raise Failure(f"no visible edit box showing [{text}]: {main_edit_texts(s)}")
 
 
+def edit_text_at(s, rect):
+    """The text of the visible edit box at rect, or None."""
+    for line in s.dump():
+        m = re.match(r"win \d+ Edit \[(.*)\] vis=1 id=-?\d+ (-?\d+),(-?\d+),(\d+),(\d+)", line,
+                     re.IGNORECASE)
+        if m and tuple(int(m.group(i)) for i in range(2, 6)) == rect:
+            return m.group(1)
+    return None
+
+
 def type_into(s, current, text, *keys):
-    """Clicks into the edit box that shows current, replaces its text and types."""
-    x, y, w, h = edit_rect(s, current)
-    cycle.subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"],
-                         check=True, timeout=30)
-    wid = s.xid(MAIN_TITLE)
-    cycle.subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True, timeout=30)
-    cycle.subprocess.run(["xdotool", "key", "End", "shift+Home", "BackSpace"], check=True,
-                         timeout=30)
-    if text:
-        cycle.subprocess.run(["xdotool", "type", "--delay", "80", text], check=True, timeout=60)
+    """Clicks into the edit box that shows current, replaces its text and types. A display
+    under load can lose the click or the keys before the window has the focus: then the box
+    still shows what it showed, and the typing is tried again until the box shows the text."""
+    rect = edit_rect(s, current)
+    x, y, w, h = rect
+    for attempt in range(3):
+        cycle.subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click",
+                              "1"], check=True, timeout=30)
+        wid = s.xid(MAIN_TITLE)
+        cycle.subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True, timeout=30)
+        cycle.subprocess.run(["xdotool", "key", "End", "shift+Home", "BackSpace"], check=True,
+                             timeout=30)
+        if text:
+            cycle.subprocess.run(["xdotool", "type", "--delay", "80", text], check=True,
+                                 timeout=60)
+        try:
+            s.wait(lambda: (edit_text_at(s, rect) or "").upper().startswith(text.upper()),
+                   f"the box to show [{text}]", timeout=15)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
     for key in keys:
         cycle.subprocess.run(["xdotool", "key", key], check=True, timeout=30)
 
