@@ -288,6 +288,12 @@ class Session(Logs):
                 self.sim.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 self.sim.kill()
+        # A session ended by a forced restart leaves Wine's own start-up work running into the
+        # next test, whose first window then misses the keys typed into it: the next test gets
+        # a Wine server of its own, as a scenario of ours does.
+        for args in (["-k"], ["-w"], ["-p"]):
+            subprocess.run(["wineserver", *args], stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
         quiet_session()
 
     # --- observing -------------------------------------------------------------------------
