@@ -92,23 +92,27 @@ def main_edit_texts(s):
     return [t for cls, t, _ in s.texts() if cls.lower() == "edit"]
 
 
-def edit_rect(s, text):
+def visible_edits(s):
+    """(text, (x, y, w, h)) of every visible edit box of the main window's program."""
+    out = []
     for line in s.dump():
         m = re.match(r"win \d+ Edit \[(.*)\] vis=1 id=-?\d+ (-?\d+),(-?\d+),(\d+),(\d+)", line,
                      re.IGNORECASE)
-        if m and m.group(1) == text:
-            return tuple(int(m.group(i)) for i in range(2, 6))
+        if m:
+            out.append((m.group(1), tuple(int(m.group(i)) for i in range(2, 6))))
+    return out
+
+
+def edit_rect(s, text):
+    for shown, rect in visible_edits(s):
+        if shown == text:
+            return rect
     raise Failure(f"no visible edit box showing [{text}]: {main_edit_texts(s)}")
 
 
 def edit_text_at(s, rect):
     """The text of the visible edit box at rect, or None."""
-    for line in s.dump():
-        m = re.match(r"win \d+ Edit \[(.*)\] vis=1 id=-?\d+ (-?\d+),(-?\d+),(\d+),(\d+)", line,
-                     re.IGNORECASE)
-        if m and tuple(int(m.group(i)) for i in range(2, 6)) == rect:
-            return m.group(1)
-    return None
+    return next((shown for shown, at in visible_edits(s) if at == rect), None)
 
 
 def type_into(s, current, text, *keys):
