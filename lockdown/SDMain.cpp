@@ -4,6 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "lockdown/DesktopWalk.h"
+#include "lockdown/TaskManager.h"
+
 namespace lockdown {
 namespace {
 
@@ -17,7 +20,7 @@ struct Forbidden {
   const char* className;
   const char* title;
 };
-constexpr std::array<Forbidden, 8> kForbidden = {{
+constexpr std::array<Forbidden, 10> kForbidden = {{
     {nullptr, "Windows NT Task Manager"},
     {nullptr, "Windows Task Manager"},
     {nullptr, "Windows NT Security"},
@@ -26,6 +29,9 @@ constexpr std::array<Forbidden, 8> kForbidden = {{
     {nullptr, "Change Password"},
     {nullptr, "Log Off Windows"},
     {"ExploreWClass", nullptr},
+    // The task manager of later Windows versions, in any language, and their Explorer windows.
+    {"TaskManagerWindow", nullptr},
+    {"CabinetWClass", nullptr},
 }};
 
 constexpr const char* kInterviewFormClass = "ThunderRT6FormDC";
@@ -69,34 +75,64 @@ void TfrmSDMain::FormCreate() {
         record_->KeyCount = 0;
         library_.StartKeyboardHook();
         if (record_->HookHandle != 0) FHookActive = true;
+        // A refused low-level hook leaves the library's hook on guard; the tick tries again.
+        if (FHookActive && systemKeys_ != nullptr) {
+          systemKeys_->Start(*record_);
+          systemKeysStarted_ = true;
+        }
       }
     } else {
       library_.Free();
     }
   }
 
+  taskbarCreated_ = desktop_.RegisterMessage(kTaskbarCreatedMessage);
   EnableSecurity();
   view_.DetachPopupMenu();
 }
 
 void TfrmSDMain::EnableSecurity() {
+  LockShell();
+
+  const WindowId shortcutBar = desktop_.FindTopLevel(nullptr, "Microsoft Office Shortcut Bar");
+  if (shortcutBar != 0) desktop_.Post(shortcutBar, platform::kWmClose, 0, 0);
+
+  FClosedCount = 0;
+}
+
+void TfrmSDMain::ShellRestarted() {
+  if (closing_) return;
+  LockShell();
+}
+
+void TfrmSDMain::LockShell() {
   const WindowId progman = desktop_.FindTopLevel("Progman", nullptr);
   const WindowId iconView = desktop_.FindChild(progman, "ShellDll_DefView");
   if (iconView != 0) desktop_.Show(iconView, false);
 
-  const WindowId tray = desktop_.FindTopLevel("Shell_TrayWnd", nullptr);
-  if (tray != 0) desktop_.Enable(tray, false);
+  const WindowId tray = desktop_.FindTopLevel(kTaskBarClass, nullptr);
+  if (tray != 0) {
+    desktop_.Enable(tray, false);
+    shellWatch_.Locked(tray);
+  }
 
   const WindowId startButton = desktop_.FindChild(tray, "Button");
   if (startButton != 0) {
     desktop_.Show(startButton, false);
     desktop_.SetParent(startButton, 0);
   }
+  LockNewTaskBars(TopLevelWindows(desktop_));
+}
 
-  const WindowId shortcutBar = desktop_.FindTopLevel(nullptr, "Microsoft Office Shortcut Bar");
-  if (shortcutBar != 0) desktop_.Post(shortcutBar, platform::kWmClose, 0, 0);
-
-  FClosedCount = 0;
+void TfrmSDMain::LockNewTaskBars(const std::vector<WindowId>& windows) {
+  const ShellWatch::NewTaskBars found = shellWatch_.Unlocked(desktop_, windows);
+  for (const WindowId taskBar : found.secondary) {
+    desktop_.Enable(taskBar, false);
+    shellWatch_.Locked(taskBar);
+  }
+  // A main task bar the lock-down has not seen: the shell restarted and its broadcast was lost
+  // or is still on its way.
+  if (found.primary) LockShell();
 }
 
 void TfrmSDMain::DisableSecurity() {
@@ -118,15 +154,8 @@ void TfrmSDMain::GetWins() {
   // the lock-down window (activated just after it, or a top-most one) must be closed as well.
   // The walk is done before any close is posted: a program that closes its window at once
   // would take the window the walk stands on, and with it the way to the windows below.
-  const int count = desktop_.CountTopLevel();
   const WindowId self = view_.MainWindow();
-  std::vector<WindowId> windows;
-  WindowId window = 0;
-  for (int i = 0; i < count; ++i) {
-    window = i == 0 ? desktop_.TopWindow() : desktop_.NextBelow(window);
-    if (window == 0) break;
-    windows.push_back(window);
-  }
+  const std::vector<WindowId> windows = TopLevelWindows(desktop_);
   for (const WindowId candidate : windows) {
     if (candidate == self) continue;
     const std::string title = desktop_.Title(candidate, platform::kMaxTitle);
@@ -148,6 +177,7 @@ void TfrmSDMain::FormShow() {
 
 void TfrmSDMain::Timer1Timer() {
   if (closing_ || record_ == nullptr) return;
+  CheckSystemKeys();
   // The hook in other processes writes the count; read it once for this tick.
   const uint32_t keyCount = record_->KeyCount;
   if (keyCount != FLastKeyCount) {
@@ -162,13 +192,21 @@ void TfrmSDMain::Timer1Timer() {
     Close();
     return;
   }
+  std::vector<WindowId> closed;
   for (const Forbidden& f : kForbidden) {
     const WindowId window = desktop_.FindTopLevel(f.className, f.title);
     if (window != 0) {
       desktop_.Post(window, platform::kWmClose, 0, 0);
       ++FClosedCount;
+      closed.push_back(window);
     }
   }
+  const std::vector<WindowId> windows = TopLevelWindows(desktop_);
+  for (const WindowId window : TaskManagerWindows(desktop_, windows, closed)) {
+    desktop_.Post(window, platform::kWmClose, 0, 0);
+    ++FClosedCount;
+  }
+  LockNewTaskBars(windows);
   const WindowId form = desktop_.FindTopLevel(kInterviewFormClass, nullptr);
   const WindowId main = desktop_.FindTopLevel(kInterviewMainClass, nullptr);
   if (form != 0 || main != 0) {
@@ -178,6 +216,12 @@ void TfrmSDMain::Timer1Timer() {
   }
   if (FWaitingForInterview) return;
   Close();
+}
+
+void TfrmSDMain::CheckSystemKeys() {
+  if (!systemKeysStarted_ || systemKeys_->Installed()) return;
+  ++SystemKeyReinstalls;
+  systemKeys_->Reinstall();
 }
 
 void TfrmSDMain::Close() {
@@ -191,6 +235,10 @@ void TfrmSDMain::Close() {
 void TfrmSDMain::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  if (systemKeysStarted_) {
+    systemKeys_->Stop();
+    systemKeysStarted_ = false;
+  }
   if (bound_) {
     if (record_ != nullptr && record_->HookHandle != 0) {
       timer_->SetEnabled(false);

@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "keyhook/HookRec.h"
 #include "lockdown/HookLibrary.h"
 #include "lockdown/SDMainView.h"
+#include "lockdown/ShellWatch.h"
+#include "lockdown/SystemKeyHook.h"
 #include "platform/Desktop.h"
 #include "platform/SessionControl.h"
 #include "platform/Timer.h"
@@ -46,6 +49,15 @@ class TfrmSDMain {
   // Every 200 ms while the hook is active.
   void Timer1Timer();
 
+  // The low-level hook for the system's shortcuts, started with the hook library's hook.
+  void SetSystemKeyHook(SystemKeyHook* hook) { systemKeys_ = hook; }
+  // The number of the broadcast a (re)started shell sends; 0 before creation.
+  uint32_t TaskbarCreatedMessage() const { return taskbarCreated_; }
+  // The shell has come back: lock it again, keeping the count of closed windows.
+  void ShellRestarted();
+  // How often the low-level hook had to be installed again.
+  int SystemKeyReinstalls = 0;
+
   bool FWaitingForInterview = true;
   bool FHookActive = false;
   uint32_t FLastKeyCount = 0;
@@ -57,6 +69,9 @@ class TfrmSDMain {
 
  private:
   void Close();
+  void LockShell();
+  void CheckSystemKeys();
+  void LockNewTaskBars(const std::vector<platform::WindowId>& windows);
 
   SDMainView& view_;
   platform::Desktop& desktop_;
@@ -67,6 +82,10 @@ class TfrmSDMain {
   keyhook::THookRec* record_ = nullptr;
   bool closing_ = false;
   bool destroyed_ = false;
+  SystemKeyHook* systemKeys_ = nullptr;
+  bool systemKeysStarted_ = false;
+  uint32_t taskbarCreated_ = 0;
+  ShellWatch shellWatch_;
 };
 
 }  // namespace lockdown

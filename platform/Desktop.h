@@ -57,6 +57,8 @@ class Desktop {
   // Whether the window exists and has no parent.
   virtual bool IsTopLevel(WindowId window) = 0;
   virtual bool IsMinimized(WindowId window) = 0;
+  // The file name (no folder) of the program that owns the window; empty when it cannot be told.
+  virtual std::string ExecutableName(WindowId window) = 0;
   // Brings a minimised window back to its former size and place.
   virtual void Restore(WindowId window) = 0;
 

@@ -24,7 +24,7 @@ class FakeHookLibrary : public HookLibrary {
     loaded = false;
   }
   keyhook::THookRec* GetHookRecPointer() override {
-    log.push_back("GetHookRecPointer");
+    log.emplace_back("GetHookRecPointer");
     return mapsRecord ? &record : nullptr;
   }
   void StartKeyboardHook() override {

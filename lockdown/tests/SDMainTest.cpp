@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lockdown/TaskManager.h"
 #include "lockdown/tests/FakeHookLibrary.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/FakeSessionControl.h"
@@ -239,11 +240,14 @@ TEST_F(LockDown, ClosesEveryForbiddenWindowEachTickAndEndsAfterTen) {
   std::vector<WindowId> forbidden;
   for (const char* t : titles) forbidden.push_back(desktop.Add("Any", t));
   forbidden.push_back(desktop.Add("ExploreWClass", "C:\\"));
+  // Later Windows versions, in another language: known by class.
+  forbidden.push_back(desktop.Add("TaskManagerWindow", "Gestionnaire des t\xE2" "ches"));
+  forbidden.push_back(desktop.Add("CabinetWClass", "Dokumente"));
   const WindowId harmless = desktop.Add("Any", "Windows Task Manager ");
   Tick();
   for (const WindowId w : forbidden) EXPECT_EQ(Count(w, kWmClose, 0), 1) << w;
   EXPECT_TRUE(desktop.MessagesTo(harmless).empty());
-  EXPECT_EQ(form->FClosedCount, 8);
+  EXPECT_EQ(form->FClosedCount, 10);
   // The WM_CLOSE messages go out in the table's order.
   std::vector<WindowId> order;
   for (const Msg& m : desktop.messages)
@@ -294,6 +298,132 @@ TEST_F(LockDown, WaitsForTheInterviewThenGuardsItAndClosesWhenItHasGone) {
   desktop.Remove(mainOnly);
   Tick();
   EXPECT_EQ(view->closes, 1);
+}
+
+TEST(TaskManagerExecutable, IsKnownByItsFileNameInAnyCase) {
+  EXPECT_TRUE(IsTaskManagerExecutable("taskmgr.exe"));
+  EXPECT_TRUE(IsTaskManagerExecutable("Taskmgr.EXE"));
+  for (const char* other : {"", "taskmgr", "taskmgr.exe.bak", "mytaskmgr.exe", "procexp.exe"})
+    EXPECT_FALSE(IsTaskManagerExecutable(other)) << other;
+}
+
+TEST_F(LockDown, ClosesAndCountsTheVisibleWindowsOfTheTaskManagerProgramOnce) {
+  desktop.Add("ThunderRT6FormDC", "PELTO4");
+  Start();
+  auto ownedBy = [this](WindowId w, const char* exe) {
+    desktop.Find(w)->executable = exe;
+    return w;
+  };
+  const WindowId renamed = ownedBy(desktop.Add("NativeHWNDHost", "Taakbeheer"), "Taskmgr.exe");
+  const WindowId hidden = ownedBy(desktop.Add("Helper", "tm", false), "taskmgr.exe");
+  const WindowId byClassToo =
+      ownedBy(desktop.Add("TaskManagerWindow", "Task Manager"), "taskmgr.exe");
+  const WindowId other = ownedBy(desktop.Add("Notepad", "Task Manager notes"), "notepad.exe");
+  Tick();
+  EXPECT_EQ(Count(renamed, kWmClose, 0), 1);
+  EXPECT_EQ(Count(byClassToo, kWmClose, 0), 1) << "closed once, by its class";
+  EXPECT_TRUE(desktop.MessagesTo(hidden).empty());
+  EXPECT_TRUE(desktop.MessagesTo(other).empty());
+  EXPECT_EQ(form->FClosedCount, 2);
+}
+
+TEST_F(LockDown, ARestartedShellAndNewTaskBarsAreLockedAgainKeepingTheCount) {
+  desktop.Add("ThunderRT6FormDC", "PELTO4");
+  const WindowId oldTray = desktop.Add("Shell_TrayWnd", "");
+  Start();
+  EXPECT_NE(form->TaskbarCreatedMessage(), 0u);
+  EXPECT_EQ(desktop.registered.count("TaskbarCreated"), 1u);
+  form->FClosedCount = 3;
+
+  // The shell restarts and broadcasts; its new task bar is locked, the count stays.
+  desktop.Remove(oldTray);
+  const WindowId tray = desktop.Add("Shell_TrayWnd", "");
+  const WindowId start = desktop.Add("Button", "Start", true, tray);
+  const WindowId icons = desktop.Add("ShellDll_DefView", "", true, desktop.Add("Progman", ""));
+  form->ShellRestarted();
+  EXPECT_FALSE(desktop.Find(tray)->enabled);
+  EXPECT_FALSE(desktop.Find(start)->visible);
+  EXPECT_EQ(desktop.Find(start)->parent, 0u);
+  EXPECT_FALSE(desktop.Find(icons)->visible);
+  EXPECT_EQ(form->FClosedCount, 3);
+
+  // A task bar on a new monitor is locked on the next tick.
+  const WindowId second = desktop.Add("Shell_SecondaryTrayWnd", "");
+  Tick();
+  EXPECT_FALSE(desktop.Find(second)->enabled);
+
+  // A shell whose broadcast never came: its task bar is found on the tick all the same.
+  desktop.Remove(tray);
+  const WindowId quietTray = desktop.Add("Shell_TrayWnd", "");
+  Tick();
+  EXPECT_FALSE(desktop.Find(quietTray)->enabled);
+  EXPECT_EQ(form->FClosedCount, 3);
+}
+
+class FakeSystemKeyHook : public SystemKeyHook {
+ public:
+  bool Start(keyhook::THookRec& record) override {
+    log.push_back("Start");
+    started = &record;
+    return installed;
+  }
+  bool Installed() override {
+    log.push_back("Installed?");
+    return installed;
+  }
+  bool Reinstall() override {
+    log.push_back("Reinstall");
+    installed = reinstalls;
+    return installed;
+  }
+  void Stop() override { log.push_back("Stop"); }
+  bool installed = true;
+  bool reinstalls = true;
+  keyhook::THookRec* started = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(LockDown, TheSystemKeyHookRunsWithTheLibraryHookAndIsInstalledAgainWhenRemoved) {
+  desktop.Add("ThunderRT6FormDC", "PELTO4");
+  FakeSystemKeyHook keys;
+  view = std::make_unique<FakeView>(desktop);
+  form = std::make_unique<TfrmSDMain>(*view, desktop, library, session, timers);
+  form->SetSystemKeyHook(&keys);
+  form->FormCreate();
+  form->FormShow();
+  EXPECT_EQ(keys.started, &library.record) << "its swallowed keys go to the library's count";
+  Tick();
+  EXPECT_EQ(keys.log, (std::vector<std::string>{"Start", "Installed?"}));
+
+  keys.installed = false;  // the system dropped it
+  Tick();
+  EXPECT_EQ(keys.log.back(), "Reinstall");
+  EXPECT_EQ(form->SystemKeyReinstalls, 1);
+  Tick();
+  EXPECT_EQ(keys.log.back(), "Installed?");
+
+  keys.installed = false;
+  keys.reinstalls = false;  // refused: tried again on each tick, the lock-down goes on
+  Tick();
+  Tick();
+  EXPECT_EQ(form->SystemKeyReinstalls, 3);
+  EXPECT_EQ(view->closes, 0);
+
+  form->FormDestroy();
+  EXPECT_EQ(keys.log.back(), "Stop");
+  EXPECT_EQ(library.log[library.log.size() - 2], "Stop") << "the library's hook after it";
+}
+
+TEST_F(LockDown, TheSystemKeyHookIsNotStartedWhenTheLibraryHookFailed) {
+  library.acceptsHook = false;
+  FakeSystemKeyHook keys;
+  view = std::make_unique<FakeView>(desktop);
+  form = std::make_unique<TfrmSDMain>(*view, desktop, library, session, timers);
+  form->SetSystemKeyHook(&keys);
+  form->FormCreate();
+  form->FormShow();
+  form->FormDestroy();
+  EXPECT_TRUE(keys.log.empty());
 }
 
 }  // namespace

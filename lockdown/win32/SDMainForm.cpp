@@ -78,6 +78,9 @@ bool SDMainForm::CreateForm() {
   windowPopup_ = popupMenu1_;
 
   logic_.FormCreate();
+  // Run with more rights than the shell, the window would not receive the shell's broadcast.
+  if (logic_.TaskbarCreatedMessage() != 0)
+    ChangeWindowMessageFilterEx(Handle(), logic_.TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
   return true;
 }
 
@@ -111,6 +114,10 @@ void SDMainForm::Close() {
 }
 
 LRESULT SDMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != 0 && message == logic_.TaskbarCreatedMessage()) {
+    logic_.ShellRestarted();
+    return 0;
+  }
   switch (message) {
     case WM_CTLCOLORSTATIC: {
       const HDC dc = reinterpret_cast<HDC>(wParam);

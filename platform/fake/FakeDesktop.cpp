@@ -139,6 +139,11 @@ bool FakeDesktop::IsMinimized(WindowId window) {
   return w != nullptr && w->minimized;
 }
 
+std::string FakeDesktop::ExecutableName(WindowId window) {
+  const Window* w = Find(window);
+  return w != nullptr ? w->executable : std::string();
+}
+
 void FakeDesktop::Restore(WindowId window) {
   if (Window* w = Find(window)) {
     w->minimized = false;

@@ -21,6 +21,7 @@ class FakeDesktop : public Desktop {
     bool enabled = true;
     WindowId parent = 0;
     bool minimized = false;
+    std::string executable;  // the owning program's file name
   };
   struct Message {
     WindowId window;
@@ -63,6 +64,7 @@ class FakeDesktop : public Desktop {
   std::string ClassName(WindowId window) override;
   bool IsTopLevel(WindowId window) override;
   bool IsMinimized(WindowId window) override;
+  std::string ExecutableName(WindowId window) override;
   void Restore(WindowId window) override;
   uint32_t RegisterMessage(const std::string& name) override;
   std::optional<std::string> GlobalAtomName(uint16_t atom, std::size_t maxChars) override;

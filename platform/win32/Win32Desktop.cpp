@@ -100,6 +100,22 @@ bool Win32Desktop::IsMinimized(WindowId window) {
   return window != 0 && IsIconic(H(window)) != FALSE;
 }
 
+std::string Win32Desktop::ExecutableName(WindowId window) {
+  DWORD processId = 0;
+  if (window == 0 || GetWindowThreadProcessId(H(window), &processId) == 0) return {};
+  // The limited right is granted even for an elevated program's process.
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (process == nullptr) return {};
+  char path[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  const BOOL ok = QueryFullProcessImageNameA(process, 0, path, &size);
+  CloseHandle(process);
+  if (!ok) return {};
+  const std::string full(path, size);
+  const auto cut = full.find_last_of("\\/");
+  return cut == std::string::npos ? full : full.substr(cut + 1);
+}
+
 void Win32Desktop::Restore(WindowId window) {
   // The window may belong to another program that is busy: do not wait for it.
   if (window != 0) ShowWindowAsync(H(window), SW_RESTORE);

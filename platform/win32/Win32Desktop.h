@@ -24,6 +24,7 @@ class Win32Desktop : public Desktop {
   std::string ClassName(WindowId window) override;
   bool IsTopLevel(WindowId window) override;
   bool IsMinimized(WindowId window) override;
+  std::string ExecutableName(WindowId window) override;
   void Restore(WindowId window) override;
   uint32_t RegisterMessage(const std::string& name) override;
   std::optional<std::string> GlobalAtomName(uint16_t atom, std::size_t maxChars) override;

@@ -1,0 +1,31 @@
+#pragma once
+// The task bars the lock-down has disabled. A shell that restarts, or a monitor plugged in
+// during the interview, brings task bars the lock-down has not seen; the watch tells which.
+
+#include <set>
+#include <vector>
+
+#include "platform/Desktop.h"
+
+namespace lockdown {
+
+inline constexpr const char* kTaskBarClass = "Shell_TrayWnd";
+inline constexpr const char* kSecondaryTaskBarClass = "Shell_SecondaryTrayWnd";
+inline constexpr const char* kTaskbarCreatedMessage = "TaskbarCreated";
+
+class ShellWatch {
+ public:
+  struct NewTaskBars {
+    bool primary = false;  // a main task bar not locked yet: the shell has (re)started
+    std::vector<platform::WindowId> secondary;
+  };
+  // Notes a task bar as locked.
+  void Locked(platform::WindowId taskBar) { locked_.insert(taskBar); }
+  // The task bars among windows that have not been locked yet.
+  NewTaskBars Unlocked(platform::Desktop& desktop, const std::vector<platform::WindowId>& windows);
+
+ private:
+  std::set<platform::WindowId> locked_;
+};
+
+}  // namespace lockdown
