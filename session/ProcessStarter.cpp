@@ -2,8 +2,7 @@
 
 namespace session {
 
-bool TProcessStarter::Execute() {
-  if (OnBeforeStart) OnBeforeStart();
+platform::StartRequest TProcessStarter::Request() const {
   platform::StartRequest request;
   request.file = Command;
   request.folder = DefaultDir;
@@ -11,10 +10,24 @@ bool TProcessStarter::Execute() {
   request.show = StartOption;
   request.wait = Wait;
   request.owner = Owner;
-  lastError_ = starter_.Start(request);
+  return request;
+}
+
+bool TProcessStarter::Execute() {
+  if (OnBeforeStart) OnBeforeStart();
+  lastError_ = starter_.Start(Request());
   if (lastError_ == 0) return true;
   if (OnError) OnError(lastError_);
   return false;
+}
+
+std::optional<platform::StartedRef> TProcessStarter::ExecuteKept() {
+  if (OnBeforeStart) OnBeforeStart();
+  platform::StartedRef started = 0;
+  lastError_ = starter_.StartKept(Request(), started);
+  if (lastError_ == 0) return started;
+  if (OnError) OnError(lastError_);
+  return std::nullopt;
 }
 
 std::string ExtractFileName(const std::string& path) {

@@ -4,6 +4,7 @@
 // and one for a start that failed (which is reported there, never raised).
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Starter.h"
@@ -28,9 +29,13 @@ class TProcessStarter {
   // Starts the command; with Wait, returns once the started program has ended. False when the
   // start failed (after OnError).
   bool Execute();
+  // Starts the command without waiting and keeps the started program to be waited on (Wait
+  // is not looked at); nothing when the start failed (after OnError).
+  std::optional<platform::StartedRef> ExecuteKept();
   int LastError() const { return lastError_; }
 
  private:
+  platform::StartRequest Request() const;
   platform::Starter& starter_;
   int lastError_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 #include "base/Strings.h"
 #include "broker/Helpers.h"
+#include "session/Watchdog.h"
 
 namespace session {
 
@@ -293,8 +294,17 @@ void TfrmQMPELTOmain::btnStartPELTOClick() {
   LMDStarterPELTO.Owner = view_.Handle();
   LMDStarterSecurity.Owner = view_.Handle();
 
-  if (FLockdownFound) LMDStarterSecurity.Execute();
-  LMDStarterPELTO.Execute();
+  // The show sequence refuses to go on without the lock-down program, so it is always there.
+  std::optional<platform::StartedRef> lockdown;
+  if (FLockdownFound) lockdown = LMDStarterSecurity.ExecuteKept();
+  if (const auto interview = LMDStarterPELTO.ExecuteKept()) {
+    TLockdownWatchdog watchdog(ports_.starter, ports_.sessionControl,
+                               [this] { return LMDStarterSecurity.ExecuteKept(); });
+    watchdog.Watch(*interview, lockdown);
+  } else if (lockdown) {
+    // The lock-down stays: it ends the session itself.
+    ports_.starter.Release(*lockdown);
+  }
 
   handOffStatus_->SetText(kConvertingText);
   handOffStatus_->Repaint();

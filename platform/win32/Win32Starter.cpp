@@ -5,8 +5,12 @@
 #include "platform/win32/Win32Processes.h"
 
 namespace platform::win32 {
+namespace {
 
-int Win32Starter::Start(const StartRequest& request) {
+// Opens the request's file through the shell; 0 or the shell's error, with the process (or
+// null) in process.
+int Open(const StartRequest& request, HANDLE& process) {
+  process = nullptr;
   SHELLEXECUTEINFOA info{};
   info.cbSize = sizeof info;
   // No error boxes of the shell's own: the caller reports the failure.
@@ -22,11 +26,51 @@ int Win32Starter::Start(const StartRequest& request) {
     const DWORD error = GetLastError();
     return error != 0 ? static_cast<int>(error) : kStartFileNotFound;
   }
-  if (info.hProcess != nullptr) {
-    if (request.wait) WaitForSingleObject(info.hProcess, INFINITE);
-    CloseHandle(info.hProcess);
-  }
+  process = info.hProcess;
   return 0;
+}
+
+}  // namespace
+
+int Win32Starter::Start(const StartRequest& request) {
+  HANDLE process = nullptr;
+  const int error = Open(request, process);
+  if (process != nullptr) {
+    if (request.wait) WaitForSingleObject(process, INFINITE);
+    CloseHandle(process);
+  }
+  return error;
+}
+
+int Win32Starter::StartKept(const StartRequest& request, StartedRef& started) {
+  HANDLE process = nullptr;
+  const int error = Open(request, process);
+  started = reinterpret_cast<StartedRef>(process);
+  return error;
+}
+
+int Win32Starter::WaitFirstEnded(StartedRef first, StartedRef second) {
+  HANDLE handles[2];
+  int index[2];
+  DWORD count = 0;
+  if (first != 0) {
+    handles[count] = reinterpret_cast<HANDLE>(first);
+    index[count++] = 0;
+  }
+  if (second != 0) {
+    handles[count] = reinterpret_cast<HANDLE>(second);
+    index[count++] = 1;
+  }
+  if (count == 0) return 0;
+  const DWORD result = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
+  if (result >= WAIT_OBJECT_0 && result < WAIT_OBJECT_0 + count)
+    return index[result - WAIT_OBJECT_0];
+  // A handle that cannot be waited on: count the interview as over rather than wait forever.
+  return 0;
+}
+
+void Win32Starter::Release(StartedRef started) {
+  if (started != 0) CloseHandle(reinterpret_cast<HANDLE>(started));
 }
 
 Win32InstanceLock::~Win32InstanceLock() {

@@ -11,6 +11,9 @@ namespace platform::win32 {
 class Win32Starter : public Starter {
  public:
   int Start(const StartRequest& request) override;
+  int StartKept(const StartRequest& request, StartedRef& started) override;
+  int WaitFirstEnded(StartedRef first, StartedRef second) override;
+  void Release(StartedRef started) override;
 };
 
 class Win32InstanceLock : public InstanceLock {

@@ -505,6 +505,22 @@ TEST_F(MainFormTest, StartingAnInterviewRunsEveryStepInOrderAndEndsTheSession) {
                                          {platform::SessionEnd::Restart, true}}));
 }
 
+TEST_F(MainFormTest, ALockdownKilledDuringTheInterviewIsStartedAgainAndTheHandOffGoesOn) {
+  Start();
+  log.clear();
+  starter.endsFirst = {1, 0};
+  form.btnStartPELTOClick();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "run QM_PELTO_SD.exe"), 2);
+  EXPECT_LT(At("run C:\\PELTO\\PELTO4.EXE waiting"), At("terminate"));
+  ASSERT_EQ(starter.requests.size(), 3u);
+  EXPECT_EQ(starter.requests[2].show, platform::ShowState::Minimized);
+  EXPECT_EQ(starter.requests[2].folder, kFolder);
+  EXPECT_TRUE(sessionControl.requests.empty()) << "the watchdog had no need to end it";
+  Destroy();
+  EXPECT_EQ(sessionControl.requests, (std::vector<platform::fake::FakeSessionControl::Request>{
+                                         {platform::SessionEnd::Restart, true}}));
+}
+
 TEST_F(MainFormTest, TheHandOffStopsWithTheSessionLeftAlone) {
   const struct {
     const char* name;
