@@ -106,22 +106,26 @@ void TfrmSDMain::ShellRestarted() {
 }
 
 void TfrmSDMain::LockShell() {
+  HideIconView();
+  LockTaskBar(desktop_.FindTopLevel(kTaskBarClass, nullptr));
+  LockNewTaskBars(TopLevelWindows(desktop_));
+}
+
+void TfrmSDMain::HideIconView() {
   const WindowId progman = desktop_.FindTopLevel("Progman", nullptr);
   const WindowId iconView = desktop_.FindChild(progman, "ShellDll_DefView");
   if (iconView != 0) desktop_.Show(iconView, false);
+}
 
-  const WindowId tray = desktop_.FindTopLevel(kTaskBarClass, nullptr);
-  if (tray != 0) {
-    desktop_.Enable(tray, false);
-    shellWatch_.Locked(tray);
-  }
-
+void TfrmSDMain::LockTaskBar(WindowId tray) {
+  if (tray == 0) return;
+  desktop_.Enable(tray, false);
+  shellWatch_.Locked(tray);
   const WindowId startButton = desktop_.FindChild(tray, "Button");
   if (startButton != 0) {
     desktop_.Show(startButton, false);
     desktop_.SetParent(startButton, 0);
   }
-  LockNewTaskBars(TopLevelWindows(desktop_));
 }
 
 void TfrmSDMain::LockNewTaskBars(const std::vector<WindowId>& windows) {
@@ -131,8 +135,9 @@ void TfrmSDMain::LockNewTaskBars(const std::vector<WindowId>& windows) {
     shellWatch_.Locked(taskBar);
   }
   // A main task bar the lock-down has not seen: the shell restarted and its broadcast was lost
-  // or is still on its way.
-  if (found.primary) LockShell();
+  // or is still on its way; its desktop icons are back as well.
+  for (const WindowId taskBar : found.primary) LockTaskBar(taskBar);
+  if (!found.primary.empty()) HideIconView();
 }
 
 void TfrmSDMain::DisableSecurity() {

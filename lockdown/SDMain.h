@@ -70,6 +70,8 @@ class TfrmSDMain {
  private:
   void Close();
   void LockShell();
+  void LockTaskBar(platform::WindowId taskBar);
+  void HideIconView();
   void CheckSystemKeys();
   void LockNewTaskBars(const std::vector<platform::WindowId>& windows);
 

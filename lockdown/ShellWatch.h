@@ -16,7 +16,9 @@ inline constexpr const char* kTaskbarCreatedMessage = "TaskbarCreated";
 class ShellWatch {
  public:
   struct NewTaskBars {
-    bool primary = false;  // a main task bar not locked yet: the shell has (re)started
+    // Main task bars: the shell has (re)started. There may be more than one for a moment, the
+    // old one on its way out.
+    std::vector<platform::WindowId> primary;
     std::vector<platform::WindowId> secondary;
   };
   // Notes a task bar as locked.

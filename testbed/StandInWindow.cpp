@@ -5,7 +5,8 @@
 //
 //   --window PLAN  a window to open (repeatable); an empty title makes an untitled window
 //   --times N      how often each window is opened (default 1)
-//   --log FILE     append "open [title]", "syscommand-close [title]", "closed [title]"
+//   --log FILE     append "open [title]", "syscommand-close [title]", "closed [title]",
+//                  "enable [title] 0|1"
 
 #include <windows.h>
 
@@ -44,6 +45,9 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE && plan != nullptr)
         g_log.Write("syscommand-close [%s]", plan->title.c_str());
+      break;
+    case WM_ENABLE:
+      if (plan != nullptr) g_log.Write("enable [%s] %d", plan->title.c_str(), wParam ? 1 : 0);
       break;
     case WM_CLOSE:
       if (plan != nullptr) {

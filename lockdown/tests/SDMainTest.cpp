@@ -352,11 +352,13 @@ TEST_F(LockDown, ARestartedShellAndNewTaskBarsAreLockedAgainKeepingTheCount) {
   Tick();
   EXPECT_FALSE(desktop.Find(second)->enabled);
 
-  // A shell whose broadcast never came: its task bar is found on the tick all the same.
-  desktop.Remove(tray);
-  const WindowId quietTray = desktop.Add("Shell_TrayWnd", "");
+  // A shell whose broadcast never came: its task bar is found on the tick all the same, also
+  // while the old one, the first found by class, is still there.
+  const WindowId quietTray = desktop.AddAtBottom("Shell_TrayWnd", "");
+  const WindowId quietStart = desktop.Add("Button", "Start", true, quietTray);
   Tick();
   EXPECT_FALSE(desktop.Find(quietTray)->enabled);
+  EXPECT_FALSE(desktop.Find(quietStart)->visible);
   EXPECT_EQ(form->FClosedCount, 3);
 }
 

@@ -19,6 +19,8 @@
 //   e2e_probe wait-text TITLE TEXT LOG
 //                             every 10 ms, look for a visible child window showing TEXT in the
 //                             top-level window TITLE; log "seen" once there (for timings)
+//   e2e_probe broadcast NAME  post the registered message NAME to every top-level window
+//   e2e_probe enable CLASS    enable the first top-level window of the class
 
 #include <windows.h>
 
@@ -292,6 +294,18 @@ int Version(const char* file, const char* logPath) {
 
 }  // namespace
 
+int Broadcast(const char* name) {
+  const UINT message = RegisterWindowMessageA(name);
+  return message != 0 && PostMessageA(HWND_BROADCAST, message, 0, 0) ? 0 : 1;
+}
+
+int Enable(const char* className) {
+  const HWND window = FindWindowA(className, nullptr);
+  if (window == nullptr) return 1;
+  EnableWindow(window, TRUE);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "watch") return Watch(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "press-box") return PressBox(argv[2], argv[3]);
@@ -303,6 +317,8 @@ int main(int argc, char** argv) {
   if (argc == 5 && mode == "click") return Click(argv[2], argv[3], argv[4]);
   if (argc == 4 && mode == "version") return Version(argv[2], argv[3]);
   if (argc == 5 && mode == "wait-text") return WaitText(argv[2], argv[3], argv[4]);
+  if (argc == 3 && mode == "broadcast") return Broadcast(argv[2]);
+  if (argc == 3 && mode == "enable") return Enable(argv[2]);
   std::fprintf(stderr, "usage: e2e_probe watch LOG | press-box CAPTION LOG | answer CAPTION "
                        "ok|yes|no LOG [MS] | dump TITLE LOG | windows LOG | click TITLE TEXT LOG "
                        "| version FILE LOG | wait-text TITLE TEXT LOG\n");

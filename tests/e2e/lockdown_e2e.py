@@ -25,7 +25,8 @@ from winesession import (PREFIX, Failure, Logs, end_started, quiet_session,  # n
 
 SKIP = 77
 # Our programs; none of them may outlive a scenario.
-OWN_EXES = ("qm_pelto_sd.exe", "pelto4.exe", "standin_window.exe", "e2e_probe.exe")
+OWN_EXES = ("qm_pelto_sd.exe", "pelto4.exe", "standin_window.exe", "e2e_probe.exe",
+            "taskmgr.exe")
 
 # Virtual keys as the stand-in logs them.
 VK = {"a": 65, "b": 66, "q": 81, "z": 90, "Super_L": 91, "Left": 37, "Up": 38, "F5": 116,
@@ -128,6 +129,29 @@ class Scenario(Logs):
 
 # --- the scenarios -----------------------------------------------------------------------------
 
+def focus_pelto4(s):
+    """The interview window has the keyboard: a first key that passes has reached it."""
+    pelto4 = s.xid("PELTO4")
+    subprocess.run(["xdotool", "windowfocus", "--sync", pelto4], check=True)
+    for attempt in range(10):
+        subprocess.run(["xdotool", "key", "shift"], check=True)
+        try:
+            s.wait(lambda: s.has("pelto4.log", "keyup 16"), "a first key to arrive", timeout=3)
+            return
+        except Failure:
+            subprocess.run(["xdotool", "windowfocus", "--sync", pelto4], check=True)
+    s.expect(False, "the keyboard reaches the interview window")
+
+
+def low_level_installs(s):
+    """Low-level keyboard hooks the lock-down program has installed (Wine's hook trace)."""
+    try:
+        with open(s.path("sd.err"), errors="replace") as f:
+            return sum(1 for line in f if "WH_KEYBOARD_LL" in line and "->" in line)
+    except FileNotFoundError:
+        return 0
+
+
 def scenario_keys(s):
     """Keys are swallowed and counted, one screen-saver command per change, the tenth key ends
     the session; keys below 32 that the table does not name pass; a right click shows no menu."""
@@ -148,17 +172,7 @@ def scenario_keys(s):
                        for t, e in s.events("probe.log")), "the click to activate Wardlock")
     s.wait_lockdown_guarding(since=clicked)
 
-    pelto4 = s.xid("PELTO4")
-    subprocess.run(["xdotool", "windowfocus", "--sync", pelto4], check=True)
-    # The first key that passes shows that the keyboard reaches the interview window.
-    for attempt in range(10):
-        subprocess.run(["xdotool", "key", "shift"], check=True)
-        try:
-            s.wait(lambda: s.has("pelto4.log", "keyup 16"), "a first key to arrive", timeout=3)
-            break
-        except Failure:
-            subprocess.run(["xdotool", "windowfocus", "--sync", pelto4], check=True)
-    s.expect(s.has("pelto4.log", "keyup 16"), "the keyboard reaches the interview window")
+    focus_pelto4(s)
     shot = os.path.join(os.path.dirname(s.out), "lockdown.png")
     subprocess.run(["import", "-window", "root", shot], check=False,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -182,8 +196,10 @@ def scenario_keys(s):
     s.expect(s.screen_savers() == 0, "no count change, no screen saver")
 
     # Swallowed keys: each release counts once and is answered with an Escape pair; "Left" and
-    # "Up" also get a pair for their names on press and release (their Wine names match).
-    swallowed = [("a", 1), ("Super_L", 1), ("Left", 3), ("Up", 3), ("F5", 1), ("Tab", 1),
+    # "Up" also get a pair for their names on press and release (their Wine names match). The
+    # Windows key never reaches the window's process: the lock-down's low-level hook swallows
+    # it and counts its release itself, so no Escape answers it.
+    swallowed = [("a", 1), ("Super_L", 0), ("Left", 3), ("Up", 3), ("F5", 1), ("Tab", 1),
                  ("Alt_L", 1), ("z", 1), ("F12", 1)]
     for n, (key, pairs) in enumerate(swallowed, start=1):
         press(key)
@@ -297,12 +313,102 @@ def scenario_missing_dll(s):
     s.expect(not s.has("pelto4.log", "gone"), "the log-off, not the interview, ended PELTO4")
 
 
+def scenario_system_keys(s):
+    """The system's shortcuts never reach the interview program's process: the low-level hook
+    swallows them and counts their releases; the letters typed with them pass to the interview
+    program, where the hook library swallows, counts and answers them as ever. The hook's
+    check on every tick finds it installed: it is installed once."""
+    s.begin_session()
+    s.start_pelto4("--pos", "0,0,560,380")
+    s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
+    s.wine("QM_PELTO_SD.exe", tag="sd", debug="-all,trace+hook")
+    s.wait_lockdown_guarding()
+    s.expect(low_level_installs(s) == 1, f"{low_level_installs(s)} low-level hooks installed")
+    focus_pelto4(s)
+    s.expect(s.key_count() == 0, "the count starts at 0")
+
+    def escapes():
+        return s.count("pelto4.log", f"keyup {ESCAPE}")
+
+    # (keys, the count after them, Escape pairs after them): only keys that reach the
+    # interview program's process are answered with an Escape pair, by the hook library.
+    steps = [("super+r", 2, 1),     # Windows swallowed and counted here; R passes to the hook
+             ("ctrl+Escape", 3, 1),  # Esc swallowed here; Ctrl passes (its X name is not counted)
+             ("super", 4, 1),
+             ("a", 5, 2)]            # a letter alone: the hook library's, as ever
+    for keys, count, pairs in steps:
+        subprocess.run(["xdotool", "key", keys], check=True)
+        s.wait(lambda: s.key_count() == count, f"{keys}: the count {count}")
+        s.wait(lambda: escapes() == pairs, f"{keys}: {pairs} Escape pair(s)")
+    seen = {t for _, t in s.events("pelto4.log")}
+    s.expect(f"keydown {VK['Super_L']}" not in seen, "the Windows key reached the window")
+    s.expect(low_level_installs(s) == 1, "the hook was installed again while it was in place")
+
+    open(s.path("quit"), "w").close()
+    s.wait_session_end()
+
+
+def scenario_task_manager(s):
+    """Task managers known by class under a title of another language, and by their program
+    under any title and class, are closed and counted: the tenth close ends the session."""
+    s.begin_session()
+    s.start_pelto4()
+    s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
+    s.start_lockdown()
+    s.wait_lockdown_guarding()
+    s.wine("standin_window.exe", ["--log", winpath(s.path("byclass.log")), "--times", "5",
+                                  "--window", "Taakbeheer|TaskManagerWindow"], tag="byclass")
+    s.wait(lambda: s.count("byclass.log", "closed [Taakbeheer]") == 5, "five closes by class")
+    s.expect(s.probe_state().get("sd") == "1", "the lock-down ended before ten closes")
+    # The same program under the task manager's file name, with nothing else to know it by.
+    folder = s.path("system")
+    os.makedirs(folder)
+    taskmgr = os.path.join(folder, "taskmgr.exe")
+    shutil.copy(os.path.join(s.bin, "standin_window.exe"), taskmgr)
+    s.wine(taskmgr, ["--log", winpath(s.path("byprogram.log")), "--times", "5",
+                     "--window", "Prozesse|NativeHWNDHost"], tag="byprogram", cwd=folder)
+    s.wait(lambda: s.count("byprogram.log", "closed [Prozesse]") == 5, "five closes by program")
+    s.wait_session_end()
+    s.expect(s.has("byprogram.log", "exit"), "the stand-in saw all five closes")
+    s.expect(not s.has("pelto4.log", "gone"), "the log-off, not the interview, ended PELTO4")
+
+
+def scenario_shell_restart(s):
+    """A task bar enabled again behind the lock-down's back is locked again at the broadcast of
+    a restarted shell; a task bar that appears later (another monitor's) on the next tick."""
+    s.begin_session()
+    # Untitled, so that the start's closing of other windows passes them by; opened before the
+    # interview stand-in, which then has the keyboard as it would on a workstation.
+    s.wine("standin_window.exe", ["--log", winpath(s.path("tray.log")),
+                                  "--window", "|Shell_TrayWnd"], tag="tray")
+    s.wait(lambda: s.has("tray.log", "ready"), "the task bar stand-in")
+    s.start_pelto4()
+    s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
+    s.start_lockdown()
+    s.wait(lambda: s.count("tray.log", "enable [] 0") == 1, "the task bar to be disabled")
+
+    s.wine("e2e_probe.exe", ["enable", "Shell_TrayWnd"], tag="enable").wait(timeout=60)
+    s.wait(lambda: s.has("tray.log", "enable [] 1"), "the task bar enabled again")
+    s.wine("e2e_probe.exe", ["broadcast", "TaskbarCreated"], tag="broadcast").wait(timeout=60)
+    s.wait(lambda: s.count("tray.log", "enable [] 0") == 2, "the task bar locked again")
+
+    s.wine("standin_window.exe", ["--log", winpath(s.path("second.log")),
+                                  "--window", "|Shell_SecondaryTrayWnd"], tag="second")
+    s.wait(lambda: s.has("second.log", "enable [] 0"), "the second task bar to be disabled")
+
+    open(s.path("quit"), "w").close()
+    s.wait_session_end()
+
+
 SCENARIOS = {
     "keys": scenario_keys,
     "windows": scenario_windows,
     "forbidden": scenario_forbidden,
     "interview": scenario_interview,
     "missing_dll": scenario_missing_dll,
+    "system_keys": scenario_system_keys,
+    "task_manager": scenario_task_manager,
+    "shell_restart": scenario_shell_restart,
 }
 
 
