@@ -1,5 +1,6 @@
 #include "lockdown/SDMain.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -200,7 +201,8 @@ void TfrmSDMain::Timer1Timer() {
   std::vector<WindowId> closed;
   for (const Forbidden& f : kForbidden) {
     const WindowId window = desktop_.FindTopLevel(f.className, f.title);
-    if (window != 0) {
+    // A window known by its title and by its class is closed, and counted, once a tick.
+    if (window != 0 && std::find(closed.begin(), closed.end(), window) == closed.end()) {
       desktop_.Post(window, platform::kWmClose, 0, 0);
       ++FClosedCount;
       closed.push_back(window);

@@ -317,11 +317,11 @@ TEST_F(LockDown, ClosesAndCountsTheVisibleWindowsOfTheTaskManagerProgramOnce) {
   const WindowId renamed = ownedBy(desktop.Add("NativeHWNDHost", "Taakbeheer"), "Taskmgr.exe");
   const WindowId hidden = ownedBy(desktop.Add("Helper", "tm", false), "taskmgr.exe");
   const WindowId byClassToo =
-      ownedBy(desktop.Add("TaskManagerWindow", "Task Manager"), "taskmgr.exe");
+      ownedBy(desktop.Add("TaskManagerWindow", "Windows Task Manager"), "taskmgr.exe");
   const WindowId other = ownedBy(desktop.Add("Notepad", "Task Manager notes"), "notepad.exe");
   Tick();
   EXPECT_EQ(Count(renamed, kWmClose, 0), 1);
-  EXPECT_EQ(Count(byClassToo, kWmClose, 0), 1) << "closed once, by its class";
+  EXPECT_EQ(Count(byClassToo, kWmClose, 0), 1) << "closed once, by its title";
   EXPECT_TRUE(desktop.MessagesTo(hidden).empty());
   EXPECT_TRUE(desktop.MessagesTo(other).empty());
   EXPECT_EQ(form->FClosedCount, 2);
