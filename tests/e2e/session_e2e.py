@@ -11,6 +11,7 @@ import argparse
 import glob
 import os
 import re
+import signal
 import sys
 import time
 
@@ -379,6 +380,44 @@ def handoff(s, date_format):
     s.expect(s.calls("JVAPI NEW PEL") == 0, "something was filed before the interview")
 
 
+def lockdown_windows(s):
+    """How often the lock-down window has appeared."""
+    return sum(1 for _, t in s.window_events() if t == "appear TfrmSDMain/Wardlock")
+
+
+def watchdog(s, restart_fails):
+    """The lock-down program killed while the interview runs: QM_PELTO, waiting on both,
+    starts it once more and the interview goes on to its end; when the program cannot be
+    started again, QM_PELTO ends the Windows session at once."""
+    open_session(s)
+    quit_file = s.path("quit")
+    s.pelto4_script("--quit-when " + cycle.winpath(quit_file))
+    s.desktop(patient="2")
+    s.main_ready(PATIENTS["2"])
+    choose(s, "PTSD", "SMITH,M")
+    start_new_pel(s)
+    s.wait(lambda: s.has_prefix("pelto4.log", "shown"), "the interview")
+    s.wait(lambda: lockdown_windows(s) == 1, "the lock-down program")
+    first = running("QM_PELTO_SD.exe")
+    s.expect(len(first) == 1, f"lock-down processes: {first}")
+    if restart_fails:
+        os.remove(s.ipath("QM_PELTO_SD.exe"))
+    os.kill(first[0], signal.SIGKILL)
+    if restart_fails:
+        s.wait_session_end()
+        s.expect(lockdown_windows(s) == 1, "a lock-down program came up again")
+        s.expect(not s.has_prefix("pelto4.log", "results"), "the interview went on to its end")
+        return
+    s.wait(lambda: any(pid not in first for pid in running("QM_PELTO_SD.exe")),
+           "the lock-down program to be started again")
+    s.wait(lambda: lockdown_windows(s) == 2, "the lock-down window again")
+    s.screenshot("lockdown-again")
+    s.expect(running("QM_PELTO.exe"), "QM_PELTO waits for the interview")
+    open(quit_file, "w").close()
+    s.wait(lambda: s.has_prefix("pelto4.log", "gone"), "the interview to end")
+    s.wait_session_end()
+
+
 def scenario_handoff_no(s):
     """The answer No: the desktop client is closed all the same, the session is left alone and
     clients.txt is still there."""
@@ -705,6 +744,8 @@ SCENARIOS = {
     "handoff_no": scenario_handoff_no,
     "handoff_no_interview": scenario_handoff_no_interview,
     "handoff_no_orderer": scenario_handoff_no_orderer,
+    "watchdog_restart": lambda s: watchdog(s, restart_fails=False),
+    "watchdog_restart_fails": lambda s: watchdog(s, restart_fails=True),
     "filing_accepted": scenario_filing_accepted,
     "filing_refused_3": scenario_filing_refused_3,
     "filing_refused_8": scenario_filing_refused_8,
