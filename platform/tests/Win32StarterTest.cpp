@@ -79,7 +79,41 @@ TEST(Win32Desktop, RegisteredMessagesAtomsAndWindowFacts) {
     Sleep(10);
   }
   EXPECT_FALSE(desktop.IsMinimized(id(top)));
+
+  char own[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, own, MAX_PATH);
+  const std::string ownPath = own;
+  EXPECT_EQ(desktop.ExecutableName(id(top)), ownPath.substr(ownPath.find_last_of('\\') + 1));
+  EXPECT_EQ(desktop.ExecutableName(0), "");
   DestroyWindow(top);
+}
+
+TEST(Win32Starter, KeptProgramsAreWaitedOnUntilTheFirstOfTwoEnds) {
+  Win32Starter starter;
+  StartRequest stays;
+  stays.file = "notepad.exe";  // stays until it is ended
+  stays.folder = SystemFolder();
+  stays.show = ShowState::Minimized;
+  StartedRef staying = 0, quick = 0;
+  ASSERT_EQ(starter.StartKept(stays, staying), 0);
+  ASSERT_NE(staying, 0u);
+  StartRequest ends = stays;
+  ends.file = "hostname.exe";
+  ends.wait = true;  // not looked at: the start returns at once all the same
+  ASSERT_EQ(starter.StartKept(ends, quick), 0);
+  EXPECT_EQ(starter.WaitFirstEnded(staying, quick), 1);
+  EXPECT_EQ(starter.WaitFirstEnded(quick, staying), 0);
+  TerminateProcess(reinterpret_cast<HANDLE>(staying), 0);
+  EXPECT_EQ(starter.WaitFirstEnded(0, staying), 1);
+  EXPECT_EQ(starter.WaitFirstEnded(0, 0), 0);
+  starter.Release(staying);
+  starter.Release(quick);
+
+  StartRequest missing;
+  missing.file = "C:\\no\\such\\folder\\PELTO4.EXE";
+  StartedRef none = 0;
+  EXPECT_NE(starter.StartKept(missing, none), 0);
+  EXPECT_EQ(none, 0u);
 }
 
 }  // namespace
