@@ -28,8 +28,7 @@ class TLockdownWatchdog {
 
   // Waits until the interview has ended; lockdown is the running lock-down program, nothing
   // when its start failed. Both kept programs are released on the way out.
-  WatchOutcome Watch(platform::StartedRef interview,
-                     std::optional<platform::StartedRef> lockdown);
+  WatchOutcome Watch(platform::StartedRef interview, std::optional<platform::StartedRef> lockdown);
 
  private:
   platform::Starter& starter_;

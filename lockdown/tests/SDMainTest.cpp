@@ -241,7 +241,9 @@ TEST_F(LockDown, ClosesEveryForbiddenWindowEachTickAndEndsAfterTen) {
   for (const char* t : titles) forbidden.push_back(desktop.Add("Any", t));
   forbidden.push_back(desktop.Add("ExploreWClass", "C:\\"));
   // Later Windows versions, in another language: known by class.
-  forbidden.push_back(desktop.Add("TaskManagerWindow", "Gestionnaire des t\xE2" "ches"));
+  forbidden.push_back(desktop.Add("TaskManagerWindow",
+                                  "Gestionnaire des t\xE2"
+                                  "ches"));
   forbidden.push_back(desktop.Add("CabinetWClass", "Dokumente"));
   const WindowId harmless = desktop.Add("Any", "Windows Task Manager ");
   Tick();

@@ -2,8 +2,8 @@
 // Shell starts for tests: records each request; a file can be made to fail with an error, and
 // a test can act at the moment a program "runs".
 
-#include <functional>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>

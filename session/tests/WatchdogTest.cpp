@@ -69,8 +69,8 @@ TEST_F(Watchdog, ALockdownThatEndsDuringTheInterviewIsStartedOnceMoreAndWatched)
   EXPECT_EQ(restarts, 1);
   const StartedRef again = 3;
   EXPECT_EQ(starter.Kept(again).file, kLockdown);
-  EXPECT_EQ(starter.waits, (std::vector<std::pair<StartedRef, StartedRef>>{
-                               {interview, lockdown}, {interview, again}}));
+  EXPECT_EQ(starter.waits, (std::vector<std::pair<StartedRef, StartedRef>>{{interview, lockdown},
+                                                                           {interview, again}}));
   EXPECT_EQ(Released(), (std::vector<StartedRef>{interview, lockdown, again}));
   EXPECT_TRUE(session.requests.empty());
 }

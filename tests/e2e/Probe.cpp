@@ -321,6 +321,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && mode == "enable") return Enable(argv[2]);
   std::fprintf(stderr, "usage: e2e_probe watch LOG | press-box CAPTION LOG | answer CAPTION "
                        "ok|yes|no LOG [MS] | dump TITLE LOG | windows LOG | click TITLE TEXT LOG "
-                       "| version FILE LOG | wait-text TITLE TEXT LOG\n");
+                       "| version FILE LOG | wait-text TITLE TEXT LOG | broadcast NAME "
+                       "| enable CLASS\n");
   return 2;
 }
