@@ -46,9 +46,10 @@ class FakeView : public SDMainView {
 // The lock-down window over a fake desktop. Windows added before the view lie below it.
 class LockDown : public ::testing::Test {
  protected:
-  void Start() {
+  void Start(SystemKeyHook* systemKeys = nullptr) {
     view = std::make_unique<FakeView>(desktop);
     form = std::make_unique<TfrmSDMain>(*view, desktop, library, session, timers);
+    form->SetSystemKeyHook(systemKeys);
     form->FormCreate();
     form->FormShow();
   }
@@ -390,11 +391,7 @@ class FakeSystemKeyHook : public SystemKeyHook {
 TEST_F(LockDown, TheSystemKeyHookRunsWithTheLibraryHookAndIsInstalledAgainWhenRemoved) {
   desktop.Add("ThunderRT6FormDC", "PELTO4");
   FakeSystemKeyHook keys;
-  view = std::make_unique<FakeView>(desktop);
-  form = std::make_unique<TfrmSDMain>(*view, desktop, library, session, timers);
-  form->SetSystemKeyHook(&keys);
-  form->FormCreate();
-  form->FormShow();
+  Start(&keys);
   EXPECT_EQ(keys.started, &library.record) << "its swallowed keys go to the library's count";
   Tick();
   EXPECT_EQ(keys.log, (std::vector<std::string>{"Start", "Installed?"}));
@@ -421,11 +418,7 @@ TEST_F(LockDown, TheSystemKeyHookRunsWithTheLibraryHookAndIsInstalledAgainWhenRe
 TEST_F(LockDown, TheSystemKeyHookIsNotStartedWhenTheLibraryHookFailed) {
   library.acceptsHook = false;
   FakeSystemKeyHook keys;
-  view = std::make_unique<FakeView>(desktop);
-  form = std::make_unique<TfrmSDMain>(*view, desktop, library, session, timers);
-  form->SetSystemKeyHook(&keys);
-  form->FormCreate();
-  form->FormShow();
+  Start(&keys);
   form->FormDestroy();
   EXPECT_TRUE(keys.log.empty());
 }

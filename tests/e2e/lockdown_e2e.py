@@ -78,6 +78,14 @@ class Scenario(Logs):
         return self.wine("PELTO4.EXE", ["--log", winpath(self.path("pelto4.log")),
                                         "--quit-when", winpath(self.path("quit")), *args])
 
+    def begin_guarding(self):
+        """A fresh session with the interview stand-in guarded by the lock-down program."""
+        self.begin_session()
+        self.start_pelto4()
+        self.wait(lambda: self.has("pelto4.log", "shown"), "the interview stand-in")
+        self.start_lockdown()
+        self.wait_lockdown_guarding()
+
     def cleanup(self):
         end_started(self.started)
         # The log-off ended the session's own processes too. Start them again with nothing of
@@ -263,11 +271,7 @@ def scenario_windows(s):
 
 def scenario_forbidden(s):
     """A task manager opened ten times is closed ten times; the next tick ends the session."""
-    s.begin_session()
-    s.start_pelto4()
-    s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
-    s.start_lockdown()
-    s.wait_lockdown_guarding()
+    s.begin_guarding()
     s.wine("standin_window.exe", ["--log", winpath(s.path("taskman.log")), "--times", "10",
                                   "--window", "Windows Task Manager|TaskManagerWindow"],
            tag="taskman")
@@ -351,11 +355,7 @@ def scenario_system_keys(s):
 def scenario_task_manager(s):
     """Task managers known by class under a title of another language, and by their program
     under any title and class, are closed and counted: the tenth close ends the session."""
-    s.begin_session()
-    s.start_pelto4()
-    s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
-    s.start_lockdown()
-    s.wait_lockdown_guarding()
+    s.begin_guarding()
     s.wine("standin_window.exe", ["--log", winpath(s.path("byclass.log")), "--times", "5",
                                   "--window", "Taakbeheer|TaskManagerWindow"], tag="byclass")
     s.wait(lambda: s.count("byclass.log", "closed [Taakbeheer]") == 5, "five closes by class")
