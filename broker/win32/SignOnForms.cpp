@@ -181,12 +181,12 @@ void TfrmSignon::SetIntroText(const std::vector<std::string>& lines) {
   ui::SetMemoLines(memo_, lines);
 }
 
-std::string TfrmSignon::AccessCode() const {
-  return ui::ControlText(access_);
+base::SecretText TfrmSignon::AccessCode() const {
+  return ui::ControlSecret(access_);
 }
 
-std::string TfrmSignon::VerifyCode() const {
-  return ui::ControlText(verify_);
+base::SecretText TfrmSignon::VerifyCode() const {
+  return ui::ControlSecret(verify_);
 }
 
 void TfrmSignon::ClearCodes() {
@@ -500,20 +500,21 @@ TfrmVCEdit::~TfrmVCEdit() {
   Destroy();
 }
 
-void TfrmVCEdit::SetFixedOldCode(const std::string& code) {
-  SetWindowTextA(old_, code.c_str());
+void TfrmVCEdit::SetFixedOldCode(std::string_view code) {
+  const base::SecretText text(code);  // the field needs it ended by a zero
+  SetWindowTextA(old_, text.Text().c_str());
   EnableWindow(old_, FALSE);
   focus_.SetInitial(new_);
 }
 
-std::string TfrmVCEdit::OldCode() const {
-  return ui::ControlText(old_);
+base::SecretText TfrmVCEdit::OldCode() const {
+  return ui::ControlSecret(old_);
 }
-std::string TfrmVCEdit::NewCode() const {
-  return ui::ControlText(new_);
+base::SecretText TfrmVCEdit::NewCode() const {
+  return ui::ControlSecret(new_);
 }
-std::string TfrmVCEdit::ConfirmCode() const {
-  return ui::ControlText(confirm_);
+base::SecretText TfrmVCEdit::ConfirmCode() const {
+  return ui::ControlSecret(confirm_);
 }
 void TfrmVCEdit::ClearNewCode() {
   ui::WipeControlText(new_);

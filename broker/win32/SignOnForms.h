@@ -49,8 +49,8 @@ class TfrmSignon : public ui::Form, public SignOnWindowView {
   void SetServerInfo(const std::string& server, const std::string& volume, const std::string& uci,
                      const std::string& port) override;
   void SetIntroText(const std::vector<std::string>& lines) override;
-  std::string AccessCode() const override;
-  std::string VerifyCode() const override;
+  base::SecretText AccessCode() const override;
+  base::SecretText VerifyCode() const override;
   void ClearCodes() override;
   void FocusAccessCode() override;
   void Run(TSignOnWindow& window) override;
@@ -143,10 +143,10 @@ class TfrmVCEdit : public ui::Form, public VCEditView {
  public:
   TfrmVCEdit();
   ~TfrmVCEdit() override;
-  void SetFixedOldCode(const std::string& code) override;
-  std::string OldCode() const override;
-  std::string NewCode() const override;
-  std::string ConfirmCode() const override;
+  void SetFixedOldCode(std::string_view code) override;
+  base::SecretText OldCode() const override;
+  base::SecretText NewCode() const override;
+  base::SecretText ConfirmCode() const override;
   void ClearNewCode() override;
   void ClearConfirmCode() override;
   void FocusNewCode() override;
