@@ -256,9 +256,14 @@ void TKXComboBox::Enter() {
   if (OnEnter) OnEnter();
 }
 
-void TKXComboBox::Exit() {
-  // Keys held now are released in whichever window has the focus next.
+void TKXComboBox::FocusLost() {
+  // Keys held now are released in whichever window has the focus next: their releases never
+  // come here, and would keep the pause from arming once the focus is back.
   keysDown_.clear();
+}
+
+void TKXComboBox::Exit() {
+  FocusLost();
   SetDropDownOpen(false);
   if (timer_->Enabled()) {
     StopPauseTimer();

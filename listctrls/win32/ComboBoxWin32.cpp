@@ -465,6 +465,7 @@ LRESULT TKXComboBoxWnd::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_KILLFOCUS: {
       const LRESULT r = native();
       if (panelEdit_) InvalidateRect(panelEdit_->Handle(), nullptr, TRUE);
+      platform::GuardCallback([&] { model_->FocusLost(); });
       // Leaving the box means moving to another control of the same window. The focus going
       // to a message box or to another program leaves it the window's current control.
       const HWND next = reinterpret_cast<HWND>(wParam);
