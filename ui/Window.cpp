@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/CallbackErrors.h"
 #include "ui/Application.h"
 
 namespace ui {
@@ -86,7 +87,7 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPA
 
   LRESULT result = 0;
   bool handled = false;
-  Application::Instance().Guard([&] {
+  platform::GuardCallback([&] {
     result = self->HandleMessage(message, wParam, lParam);
     handled = true;
   });

@@ -82,9 +82,10 @@ TfrmSignon::TfrmSignon(SignOnSettings& settings) : settings_(settings) {
   lowerPanel_.CreateChild(self, 0, 0, 10, kLowerHeight, ui::Panel::Bevel::None);
   const HWND lower = lowerPanel_.Handle();
   picture_ = ui::CreateControl("STATIC", "", SS_BITMAP, 8, 6, 80, 80, lower, -1);
-  pictureBitmap_ = LoadPicture("QM_SIGNON_PICTURE");
-  if (pictureBitmap_ != nullptr)
-    SendMessageA(picture_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(pictureBitmap_));
+  pictureBitmap_.Reset(LoadPicture("QM_SIGNON_PICTURE"));
+  if (pictureBitmap_)
+    SendMessageA(picture_, STM_SETIMAGE, IMAGE_BITMAP,
+                 reinterpret_cast<LPARAM>(pictureBitmap_.Get()));
   accessLabel_ = ui::CreateLabel(lower, "Access Code:", 100, 14, 80, 16);
   access_ =
       ui::CreateEdit(lower, kAccessCodeId, 185, 10, 140, 22, {.password = true, .upperCase = true});
@@ -92,8 +93,8 @@ TfrmSignon::TfrmSignon(SignOnSettings& settings) : settings_(settings) {
   verify_ =
       ui::CreateEdit(lower, kVerifyCodeId, 185, 46, 140, 22, {.password = true, .upperCase = true});
   ok_ = ui::CreateButton(lower, "&OK", IDOK, 0, 8, 95, 30, true);
-  okGlyph_ = LoadPicture("QM_SIGNON_OK");
-  ui::SetButtonGlyph(ok_, okGlyph_);
+  okGlyph_.Reset(LoadPicture("QM_SIGNON_OK"));
+  ui::SetButtonGlyph(ok_, okGlyph_.Get());
   cancel_ = ui::CreateButton(lower, "&Cancel", IDCANCEL, 0, 48, 95, 30);
   default_.Set(ok_);
 
@@ -122,10 +123,6 @@ TfrmSignon::~TfrmSignon() {
   ui::WipeControlText(access_);
   ui::WipeControlText(verify_);
   Destroy();
-  if (introFont_ != nullptr) DeleteObject(introFont_);
-  if (introBrush_ != nullptr) DeleteObject(introBrush_);
-  if (pictureBitmap_ != nullptr) DeleteObject(pictureBitmap_);
-  if (okGlyph_ != nullptr) DeleteObject(okGlyph_);
 }
 
 void TfrmSignon::Layout() {
@@ -156,12 +153,10 @@ void TfrmSignon::ApplyIntroLook(const SignOnChoices& choices) {
   const HFONT font = ui::CreatePointFont({choices.font.name, choices.font.size});
   if (font != nullptr) {
     ui::SetControlFont(memo_, font);
-    if (introFont_ != nullptr) DeleteObject(introFont_);
-    introFont_ = font;
+    introFont_.Reset(font);
   }
-  if (introBrush_ != nullptr) DeleteObject(introBrush_);
-  introBrush_ = CreateSolidBrush(
-      choices.background == kBackCream ? static_cast<COLORREF>(kCreamColor) : RGB(255, 255, 255));
+  introBrush_.Reset(CreateSolidBrush(
+      choices.background == kBackCream ? static_cast<COLORREF>(kCreamColor) : RGB(255, 255, 255)));
   if (memo_ != nullptr) InvalidateRect(memo_, nullptr, TRUE);
 }
 
@@ -238,11 +233,11 @@ LRESULT TfrmSignon::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       closing_ = WindowBounds();
       break;
     case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lParam) == memo_ && introBrush_ != nullptr) {
+      if (reinterpret_cast<HWND>(lParam) == memo_ && introBrush_) {
         LOGBRUSH brush{};
-        GetObject(introBrush_, sizeof(brush), &brush);
+        GetObject(introBrush_.Get(), sizeof(brush), &brush);
         SetBkColor(reinterpret_cast<HDC>(wParam), brush.lbColor);
-        return reinterpret_cast<LRESULT>(introBrush_);
+        return reinterpret_cast<LRESULT>(introBrush_.Get());
       }
       break;
     case WM_SYSCOMMAND:
@@ -357,7 +352,7 @@ TfrmSignonMessage::TfrmSignonMessage(const std::vector<std::string>& lines) {
   ui::Window::Params p = Centred("TfrmSignonMessage", kMessageCaption, 435, 300, true);
   p.parent = GetActiveWindow();
   if (!Create(p)) return;
-  cream_ = CreateSolidBrush(static_cast<COLORREF>(kCreamColor));
+  cream_.Reset(CreateSolidBrush(static_cast<COLORREF>(kCreamColor)));
   memoPanel_.CreateChild(Handle(), 0, 0, 10, 10, ui::Panel::Bevel::Lowered);
   memo_ = ui::CreateEdit(memoPanel_.Handle(), kMessageMemoId, 0, 0, 10, 10,
                          {.readOnly = true, .multiline = true});
@@ -376,7 +371,6 @@ TfrmSignonMessage::TfrmSignonMessage(const std::vector<std::string>& lines) {
 
 TfrmSignonMessage::~TfrmSignonMessage() {
   Destroy();
-  if (cream_ != nullptr) DeleteObject(cream_);
 }
 
 void TfrmSignonMessage::Layout() {
@@ -398,9 +392,9 @@ LRESULT TfrmSignonMessage::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
       Layout();
       return 0;
     case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lParam) == memo_ && cream_ != nullptr) {
+      if (reinterpret_cast<HWND>(lParam) == memo_ && cream_) {
         SetBkColor(reinterpret_cast<HDC>(wParam), static_cast<COLORREF>(kCreamColor));
-        return reinterpret_cast<LRESULT>(cream_);
+        return reinterpret_cast<LRESULT>(cream_.Get());
       }
       break;
     case WM_COMMAND:

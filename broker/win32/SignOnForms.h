@@ -15,6 +15,7 @@
 #include "ui/Buttons.h"
 #include "ui/Focus.h"
 #include "ui/FontDialog.h"
+#include "ui/Handles.h"
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
 #include "ui/Window.h"
@@ -74,9 +75,9 @@ class TfrmSignon : public ui::Form, public SignOnWindowView {
   HWND memo_ = nullptr, access_ = nullptr, verify_ = nullptr, ok_ = nullptr, cancel_ = nullptr;
   HWND picture_ = nullptr, accessLabel_ = nullptr, verifyLabel_ = nullptr;
   HWND boxLabels_[4] = {}, boxValues_[4] = {};
-  HBITMAP pictureBitmap_ = nullptr, okGlyph_ = nullptr;
-  HFONT introFont_ = nullptr;
-  HBRUSH introBrush_ = nullptr;
+  ui::OwnedBitmap pictureBitmap_, okGlyph_;
+  ui::OwnedFont introFont_;
+  ui::OwnedBrush introBrush_;
   ui::DefaultButton default_;
   ui::FocusKeeper focus_;
 };
@@ -114,7 +115,7 @@ class TfrmSignonMessage : public ui::Form {
   void Layout();
   ui::Panel memoPanel_, buttonPanel_;
   HWND memo_ = nullptr, close_ = nullptr;
-  HBRUSH cream_ = nullptr;
+  ui::OwnedBrush cream_;
   ui::DefaultButton default_;
   ui::FocusKeeper focus_;
 };
