@@ -44,11 +44,13 @@ TKXListBox::~TKXListBox() {
 
 TItemRec* TKXListBox::RecordAt(int index) const {
   if (index < 0 || index >= native_.Count()) return nullptr;
-  return reinterpret_cast<TItemRec*>(native_.ItemData(index));
+  const auto found = records_.find(native_.ItemData(index));
+  return found == records_.end() ? nullptr : found->second.get();
 }
 
-void TKXListBox::Release(TItemRec* rec) {
-  delete rec;
+void TKXListBox::Release(int index) {
+  records_.erase(native_.ItemData(index));
+  native_.SetItemData(index, 0);
 }
 
 void TKXListBox::CheckSync(int index, const TItemRec& rec) const {
@@ -56,14 +58,14 @@ void TKXListBox::CheckSync(int index, const TItemRec& rec) const {
   if (native_.GetText(index, shown) && shown != rec.ShownText) throw base::Exception(kSyncError);
 }
 
-int TKXListBox::NativeAdd(TItemRec* rec, int index) {
+int TKXListBox::NativeAdd(std::unique_ptr<TItemRec> rec, int index) {
   const int at =
       index < 0 ? native_.AddString(rec->ShownText) : native_.InsertString(index, rec->ShownText);
-  if (at < 0) {
-    Release(rec);
-    return -1;
-  }
-  native_.SetItemData(at, reinterpret_cast<uintptr_t>(rec));
+  if (at < 0) return -1;
+  // Key 0 is no record: the data of an item the control holds without one.
+  if (++lastKey_ == 0) ++lastKey_;
+  records_[lastKey_] = std::move(rec);
+  native_.SetItemData(at, lastKey_);
   return at;
 }
 
@@ -74,8 +76,8 @@ int TKXListBox::Add(const std::string& full, uintptr_t object) {
     Insert(at, full, object);
     return at;
   }
-  auto* rec = new TItemRec{full, ShownTextFor(full), {}, object, 0};
-  const int at = NativeAdd(rec, -1);
+  const int at =
+      NativeAdd(std::make_unique<TItemRec>(TItemRec{full, ShownTextFor(full), {}, object, 0}), -1);
   SignalIndexChange();
   return at;
 }
@@ -93,8 +95,8 @@ void TKXListBox::Insert(int index, const std::string& full, uintptr_t object) {
       ++topShift_;
     }
   }
-  auto* rec = new TItemRec{full, ShownTextFor(full), {}, object, 0};
-  const int at = NativeAdd(rec, index);
+  const int at = NativeAdd(
+      std::make_unique<TItemRec>(TItemRec{full, ShownTextFor(full), {}, object, 0}), index);
   if (at >= 0 && grewWaterline) ++waterline_;
   SignalIndexChange();
 }
@@ -111,14 +113,14 @@ void TKXListBox::Delete(int index) {
       --topShift_;
     }
   }
-  Release(rec);
+  Release(index);
   native_.DeleteString(index);
   SignalIndexChange();
 }
 
 void TKXListBox::Clear() {
-  for (int i = 0; i < native_.Count(); ++i) Release(RecordAt(i));
   for (int i = 0; i < native_.Count(); ++i) native_.SetItemData(i, 0);
+  records_.clear();
   waterline_ = 0;
   native_.ResetContent();
   focusIndex_ = -1;
@@ -161,10 +163,8 @@ TItemValue TKXListBox::ItemValues(int index) const {
 void TKXListBox::FreeAllRecords() {
   if (recordsFreed_) return;
   recordsFreed_ = true;
-  for (int i = 0; i < native_.Count(); ++i) {
-    Release(RecordAt(i));
-    native_.SetItemData(i, 0);
-  }
+  for (int i = 0; i < native_.Count(); ++i) native_.SetItemData(i, 0);
+  records_.clear();
 }
 
 // --- layout ----------------------------------------------------------------------------------
@@ -224,21 +224,22 @@ void TKXListBox::ApplyTabStops() {
 }
 
 void TKXListBox::RebuildItems() {
-  std::vector<TItemRec*> old;
+  // The records leave the table in the items' order and come back with their new shown texts.
+  std::vector<std::unique_ptr<TItemRec>> old;
   old.reserve(static_cast<size_t>(native_.Count()));
-  for (int i = 0; i < native_.Count(); ++i) old.push_back(RecordAt(i));
+  for (int i = 0; i < native_.Count(); ++i) {
+    const auto found = records_.find(native_.ItemData(i));
+    if (found != records_.end()) old.push_back(std::move(found->second));
+    native_.SetItemData(i, 0);
+  }
+  records_.clear();
   const int selected = native_.CurSel();
   const int top = native_.TopIndex();
   const int waterline = waterline_;
-  // Nothing may free the collected records while the native items go.
-  for (int i = 0; i < native_.Count(); ++i) native_.SetItemData(i, 0);
   native_.ResetContent();
-  for (TItemRec* rec : old) {
-    if (rec == nullptr) continue;
-    auto* fresh = new TItemRec{rec->FullText, ShownTextFor(rec->FullText), rec->ItemValue,
-                               rec->UserObject, rec->CheckState};
-    NativeAdd(fresh, -1);
-    Release(rec);
+  for (auto& rec : old) {
+    rec->ShownText = ShownTextFor(rec->FullText);
+    NativeAdd(std::move(rec), -1);
   }
   // The fixed items stay fixed and the view stays where it was.
   waterline_ = std::min(waterline, native_.Count());
