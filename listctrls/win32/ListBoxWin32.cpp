@@ -13,7 +13,9 @@
 namespace listctrls::win32 {
 namespace {
 
+// The list's one timer of its own: any id serves, the control sets none.
 constexpr UINT_PTR kHintTimer = 7;
+// The first tip waits as long as the system's hint pause before it shows.
 constexpr UINT kHintPause = 500;
 
 // Runs a handler body: no exception crosses into the system; LB_ERR when one escaped.
@@ -70,6 +72,7 @@ TKXListBoxWnd* TKXListBoxWnd::FromHandle(HWND window) {
 void TKXListBoxWnd::SetFont(HFONT font) {
   font_ = font;
   Native(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  // The text with a pixel above it (it is drawn one down from the row's top) and two below.
   itemHeight_ = FontTextHeight(font) + 3;
   avgCharWidth_ = win32::AverageCharWidth(font);
   Native(LB_SETITEMHEIGHT, 0, itemHeight_);
@@ -102,6 +105,7 @@ void TKXListBoxWnd::PlaceScrollBar() {
 int TKXListBoxWnd::LongContentWidth() const {
   RECT r;
   GetWindowRect(hwnd_, &r);
+  // Inside the one-pixel border on either side, left of the own scroll bar.
   return r.right - r.left - 2 - GetSystemMetrics(SM_CXVSCROLL);
 }
 
@@ -268,12 +272,13 @@ void TKXListBoxWnd::DrawItem(const DRAWITEMSTRUCT& d) {
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   HGDIOBJ oldFont = SelectObject(dc, font_);
   const int textLeft = rc.left;
-  rc.left += 2;
+  rc.left += 2;  // the text keeps clear of the highlight's edge
   if (model_->CheckBoxes()) {
     if (HBITMAP bmp = CheckBitmap(model_->FlatCheckBoxes, model_->CheckMarks(index))) {
       const ui::OwnedMemoryDC mem(CreateCompatibleDC(dc));
       HGDIOBJ old = SelectObject(mem.Get(), bmp);
-      // The 13-pixel box sits in the column left of the text, centred on the row.
+      // The 13-pixel box sits one pixel inside the check-box column (the text starts 2 pixels
+      // past it), centred on the row.
       BitBlt(dc, rc.left - 16, rc.top + (rc.bottom - rc.top - 13) / 2, 13, 13, mem.Get(), 0, 0,
              SRCCOPY);
       SelectObject(mem.Get(), old);
@@ -282,6 +287,7 @@ void TKXListBoxWnd::DrawItem(const DRAWITEMSTRUCT& d) {
   const std::string text = model_->ShownTextAt(index);
   if (model_->HasCharacterTabs()) {
     const std::vector<int>& tabs = model_->PixelTabs();
+    // One pixel down, as DT_VCENTER places the untabbed text; tabs count from the item's edge.
     TabbedTextOutA(dc, rc.left, rc.top + 1, text.c_str(), static_cast<int>(text.size()),
                    static_cast<int>(tabs.size()), tabs.data(), textLeft - 1);
   } else {
@@ -363,7 +369,7 @@ void TKXListBoxWnd::Scroll(WPARAM wParam) {
       break;
     case SB_BOTTOM:
       code = TScrollCode::scPosition;
-      position = 100;
+      position = 100;  // the scroll bar's range is 0 to 100, one position a start key
       break;
     case SB_ENDSCROLL:
       HideItemTip();
