@@ -5,20 +5,10 @@
 #include <algorithm>
 
 #include "base/Strings.h"
+#include "listctrls/FlagScope.h"
 #include "listctrls/ScrollKeys.h"
 
 namespace listctrls {
-namespace {
-
-// Clears a flag however the block ends.
-struct FlagScope {
-  explicit FlagScope(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = before_; }
-  bool& flag_;
-  bool before_;
-};
-
-}  // namespace
 
 void TKXListBox::SetLongList(bool value) {
   if (value == longList_) return;
