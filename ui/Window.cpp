@@ -1,5 +1,6 @@
 #include "ui/Window.h"
 
+#include <cassert>
 #include <set>
 #include <vector>
 
@@ -98,6 +99,10 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     self->Destroyed();
   }
   return result;
+}
+
+Form::~Form() {
+  assert(!Alive() && "a form calls Destroy() in its own destructor");
 }
 
 void Form::Show() {

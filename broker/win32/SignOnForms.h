@@ -86,6 +86,7 @@ class TfrmSignon : public ui::Form, public SignOnWindowView {
 class TfrmSignonProperties : public ui::Form {
  public:
   explicit TfrmSignonProperties(SignOnSettings& settings);
+  ~TfrmSignonProperties() override { Destroy(); }
   // Loads the settings and shows them; true when closed with OK.
   bool Execute();
   SignOnChoices Choices() const;
@@ -124,6 +125,7 @@ class TfrmSignonMessage : public ui::Form {
 class TfrmSelDiv : public ui::Form, public DivisionView {
  public:
   TfrmSelDiv();
+  ~TfrmSelDiv() override { Destroy(); }
   void SetItems(const std::vector<std::string>& items) override;
   int SelectedIndex() const override;
   void Run(TDivisionWindow& window) override;

@@ -71,6 +71,8 @@ class TfrmGallery : public ui::Form {
     SetTimer(Handle(), kStatusTimer, 100, nullptr);
   }
 
+  ~TfrmGallery() override { Destroy(); }
+
   void FocusLong() { SetFocus(longCombo_->Edit()); }
 
  protected:
