@@ -42,7 +42,11 @@ std::string Piece(std::string_view text, std::string_view delimiter, int index) 
   return std::string(text);
 }
 
-std::string Translate(std::string_view text, std::string_view fromTable, std::string_view toTable) {
+namespace {
+
+// Translates text[from...] where it stands, so a scrambled code has no unwiped copy on the way.
+void TranslateTail(std::string& text, size_t from, std::string_view fromTable,
+                   std::string_view toTable) {
   // First place of each character in fromTable; -1 when absent.
   std::array<int, 256> place;
   place.fill(-1);
@@ -50,15 +54,12 @@ std::string Translate(std::string_view text, std::string_view fromTable, std::st
     int& slot = place[static_cast<unsigned char>(fromTable[i])];
     if (slot < 0) slot = static_cast<int>(i);
   }
-  std::string out(text);
-  for (char& c : out) {
-    const int at = place[static_cast<unsigned char>(c)];
-    if (at >= 0 && static_cast<size_t>(at) < toTable.size()) c = toTable[static_cast<size_t>(at)];
+  for (size_t i = from; i < text.size(); ++i) {
+    const int at = place[static_cast<unsigned char>(text[i])];
+    if (at >= 0 && static_cast<size_t>(at) < toTable.size())
+      text[i] = toTable[static_cast<size_t>(at)];
   }
-  return out;
 }
-
-namespace {
 
 // One generator for the process, seeded once from the system's entropy and the clock.
 // Seeding again from the clock on every call would hand out the same rows to every call
@@ -80,6 +81,12 @@ int DrawRow() {
 
 }  // namespace
 
+std::string Translate(std::string_view text, std::string_view fromTable, std::string_view toTable) {
+  std::string out(text);
+  TranslateTail(out, 0, fromTable, toTable);
+  return out;
+}
+
 std::string Encrypt(std::string_view text) {
   const int a = DrawRow();
   int b = DrawRow();
@@ -87,7 +94,8 @@ std::string Encrypt(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
   out += static_cast<char>(32 + a);
-  out += Translate(text, CodeRows[static_cast<size_t>(a)], CodeRows[static_cast<size_t>(b)]);
+  out.append(text);
+  TranslateTail(out, 1, CodeRows[static_cast<size_t>(a)], CodeRows[static_cast<size_t>(b)]);
   out += static_cast<char>(32 + b);
   return out;
 }

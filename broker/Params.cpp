@@ -17,6 +17,17 @@ TParamRecord::TParamRecord(const TParams* owner) {
   };
 }
 
+TParamRecord::~TParamRecord() {
+  base::WipeString(Value);
+}
+
+void TParamRecord::SetCode(const base::SecretText& scrambled) {
+  // Wiped first: a value that has to grow would otherwise leave its old buffer behind.
+  base::WipeString(Value);
+  Value.assign(scrambled.View());
+  Kind = pkLiteral;
+}
+
 TParamRecord& TParams::operator[](int i) {
   if (i < 0) throw std::out_of_range("negative parameter place");
   if (static_cast<size_t>(i) >= places_.size()) places_.resize(static_cast<size_t>(i) + 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Secret.h"
 #include "broker/Mult.h"
 
 namespace broker {
@@ -21,6 +22,11 @@ class TParamRecord {
   explicit TParamRecord(const TParams* owner = nullptr);
   TParamRecord(const TParamRecord&) = delete;
   TParamRecord& operator=(const TParamRecord&) = delete;
+  // Values may hold scrambled codes: every value is wiped, not just released.
+  ~TParamRecord();
+
+  // A literal whose text is a scrambled code.
+  void SetCode(const base::SecretText& scrambled);
 
   TMult Mult;
   std::string Value;

@@ -1,11 +1,14 @@
 #pragma once
 // The windows the sign-on opens, as the sign-on logic sees them. Each Run shows its window
 // modally and returns when the logic has closed it; the window calls the logic's handlers
-// as the user acts.
+// as the user acts. Codes come out in holders that wipe them, and go nowhere else.
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "base/Secret.h"
 
 namespace broker {
 
@@ -19,8 +22,8 @@ class SignOnWindowView {
   virtual void SetServerInfo(const std::string& server, const std::string& volume,
                              const std::string& uci, const std::string& port) = 0;
   virtual void SetIntroText(const std::vector<std::string>& lines) = 0;
-  virtual std::string AccessCode() const = 0;
-  virtual std::string VerifyCode() const = 0;
+  virtual base::SecretText AccessCode() const = 0;
+  virtual base::SecretText VerifyCode() const = 0;
   virtual void ClearCodes() = 0;
   virtual void FocusAccessCode() = 0;
   virtual void Run(TSignOnWindow& window) = 0;
@@ -31,10 +34,10 @@ class VCEditView {
  public:
   virtual ~VCEditView() = default;
   // Shows the old code greyed and disabled.
-  virtual void SetFixedOldCode(const std::string& code) = 0;
-  virtual std::string OldCode() const = 0;
-  virtual std::string NewCode() const = 0;
-  virtual std::string ConfirmCode() const = 0;
+  virtual void SetFixedOldCode(std::string_view code) = 0;
+  virtual base::SecretText OldCode() const = 0;
+  virtual base::SecretText NewCode() const = 0;
+  virtual base::SecretText ConfirmCode() const = 0;
   virtual void ClearNewCode() = 0;
   virtual void ClearConfirmCode() = 0;
   virtual void FocusNewCode() = 0;

@@ -38,9 +38,13 @@ void TSignOnWindow::OkClick() {
 
 void TSignOnWindow::CheckCodes() {
   successful_ = false;
-  const std::string verify = view_->VerifyCode();
-  broker_.Param()[0].Value = Encrypt(view_->AccessCode() + ";" + verify);
-  broker_.Param()[0].Kind = pkLiteral;
+  // The codes stay in wiping holders; the parameter's value is wiped when the call clears it.
+  const base::SecretText verify = view_->VerifyCode();
+  {
+    base::SecretText codes = view_->AccessCode();
+    codes.Append(';').Append(verify.View());
+    broker_.Param()[0].SetCode(base::SecretText(Encrypt(codes.View())));
+  }
   broker_.SetRemoteProcedure("ZDS AV CODE");
   broker_.Call();
   const base::TStringList reply = broker_.Results;
@@ -54,7 +58,7 @@ void TSignOnWindow::CheckCodes() {
   if (reply[2] == "1") {  // the verify code has to be changed first
     ui.ShowWarning("You must change your VERIFY CODE at this time.");
     TVCEdit change(broker_);
-    if (change.ChangeVerify(verify)) successful_ = true;
+    if (change.ChangeVerify(verify.View())) successful_ = true;
     Close();
     return;
   }

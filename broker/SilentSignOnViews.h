@@ -25,18 +25,18 @@ class SilentSignOnViews : public SignOnViews {
     void SetServerInfo(const std::string&, const std::string&, const std::string&,
                        const std::string&) override {}
     void SetIntroText(const std::vector<std::string>&) override {}
-    std::string AccessCode() const override { return {}; }
-    std::string VerifyCode() const override { return {}; }
+    base::SecretText AccessCode() const override { return {}; }
+    base::SecretText VerifyCode() const override { return {}; }
     void ClearCodes() override {}
     void FocusAccessCode() override {}
     void Run(TSignOnWindow& window) override { window.CancelClick(); }
     void Close() override {}
   };
   struct Dialog : VCEditView {
-    void SetFixedOldCode(const std::string&) override {}
-    std::string OldCode() const override { return {}; }
-    std::string NewCode() const override { return {}; }
-    std::string ConfirmCode() const override { return {}; }
+    void SetFixedOldCode(std::string_view) override {}
+    base::SecretText OldCode() const override { return {}; }
+    base::SecretText NewCode() const override { return {}; }
+    base::SecretText ConfirmCode() const override { return {}; }
     void ClearNewCode() override {}
     void ClearConfirmCode() override {}
     void FocusNewCode() override {}

@@ -9,6 +9,12 @@ namespace {
 
 const char* const kNotChanged = "Your VERIFY code was not changed.\r";
 
+// A code as the server wants it in a change: upper case, scrambled, with no plain copy left.
+base::SecretText ScrambledUpperCase(std::string_view code) {
+  const base::SecretText upper(base::UpperCase(code));
+  return base::SecretText(Encrypt(upper.View()));
+}
+
 }  // namespace
 
 std::string ExceptionClassName(const std::exception& error) {
@@ -19,18 +25,20 @@ std::string ExceptionClassName(const std::exception& error) {
   return "std::exception";
 }
 
-bool TVCEdit::ChangeVerify(const std::string& oldCode) {
+bool TVCEdit::ChangeVerify(std::string_view oldCode) {
   BrokerUi& ui = RPCBroker->Process().ports.ui;
   try {
     auto view = RPCBroker->Process().ports.views.CreateVCEditDialog();
     view_ = view.get();
-    oldCode_ = oldCode;
+    oldCode_ = base::SecretText(oldCode);
     if (!oldCode.empty()) view->SetFixedOldCode(oldCode);
     const bool ok = view->Run(*this);
     view_ = nullptr;
+    oldCode_.Wipe();
     return ok;
   } catch (const std::exception& e) {
     view_ = nullptr;
+    oldCode_.Wipe();
     ui.ShowWarning(ExceptionClassName(e));
     return false;
   }
@@ -42,17 +50,17 @@ void TVCEdit::NewCodeExit() {
 
 void TVCEdit::OkClick() {
   BrokerUi& ui = RPCBroker->Process().ports.ui;
-  const std::string oldCode = view_->OldCode();
-  const std::string newCode = view_->NewCode();
-  const std::string confirm = view_->ConfirmCode();
-  if (oldCode == newCode) {
+  const base::SecretText oldCode = view_->OldCode();
+  const base::SecretText newCode = view_->NewCode();
+  const base::SecretText confirm = view_->ConfirmCode();
+  if (oldCode.View() == newCode.View()) {
     ui.ShowMessage(std::string(kNotChanged) + "The new code is the same as the current one.\r");
     view_->ClearNewCode();
     view_->ClearConfirmCode();
     view_->FocusNewCode();
     return;
   }
-  if (newCode != confirm) {
+  if (newCode.View() != confirm.View()) {
     if (++mismatches_ > 3) {
       view_->ClearNewCode();
       view_->ClearConfirmCode();
@@ -67,10 +75,12 @@ void TVCEdit::OkClick() {
     return;
   }
   TRPCBroker& broker = *RPCBroker;
-  broker.Param()[0].Value = Encrypt(base::UpperCase(oldCode)) + "^" +
-                            Encrypt(base::UpperCase(newCode)) + "^" +
-                            Encrypt(base::UpperCase(confirm));
-  broker.Param()[0].Kind = pkLiteral;
+  {
+    base::SecretText codes = ScrambledUpperCase(oldCode.View());
+    codes.Append('^').Append(ScrambledUpperCase(newCode.View()).View());
+    codes.Append('^').Append(ScrambledUpperCase(confirm.View()).View());
+    broker.Param()[0].SetCode(codes);
+  }
   broker.SetRemoteProcedure("ZDS CVC");
   broker.Call();
   const base::TStringList reply = broker.Results;
@@ -92,7 +102,7 @@ void TVCEdit::HelpClick() {
     broker.Call();
     const std::string serverText = broker.Results.Count() > 0 ? broker.Results[0] : "";
     std::string text = "Enter a new verify code and then confirm it.\r\r" + serverText;
-    if (oldCode_.empty()) text = "Enter your current verify code first.\r\n" + text;
+    if (oldCode_.Empty()) text = "Enter your current verify code first.\r\n" + text;
     helpText_ = text;
   }
   RPCBroker->Process().ports.ui.ShowMessage(*helpText_);

@@ -3,6 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "base/Secret.h"
 
 #include "broker/SignOnViews.h"
 
@@ -17,7 +20,7 @@ class TVCEdit {
   TRPCBroker* RPCBroker;
 
   // Runs the dialog with the old code (may be empty); true when the server took a new code.
-  bool ChangeVerify(const std::string& oldCode);
+  bool ChangeVerify(std::string_view oldCode);
 
   // The dialog's handlers.
   void OkClick();
@@ -29,7 +32,7 @@ class TVCEdit {
 
  private:
   VCEditView* view_ = nullptr;
-  std::string oldCode_;
+  base::SecretText oldCode_;
   int mismatches_ = 0;
   std::optional<std::string> helpText_;
 };

@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "listctrls/FlagScope.h"
 #include "listctrls/Keys.h"
 
 namespace listctrls {
 namespace {
-
-struct SelfScope {
-  explicit SelfScope(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-  ~SelfScope() { flag_ = before_; }
-  bool& flag_;
-  bool before_;
-};
 
 int Length(const std::string& s) {
   return static_cast<int>(s.size());
@@ -74,7 +68,7 @@ void TKXComboBox::SetOnCheckedText(std::function<void(int, std::string&)> handle
 }
 
 void TKXComboBox::ShowFromSelf(const std::string& text) {
-  SelfScope self(fromSelf_);
+  FlagScope self(fromSelf_);
   view_.SetEditText(text);
 }
 
@@ -103,7 +97,7 @@ void TKXComboBox::SetItemIndex(int index) {
                            : selected < 0 ? std::string()
                                           : EditTextFor(selected);
   {
-    SelfScope self(fromSelf_);
+    FlagScope self(fromSelf_);
     view_.SetEditText(text);
     lastInput_ = text;
   }
@@ -175,7 +169,7 @@ void TKXComboBox::MatchTypedText() {
   const int index = list_.SelectPrefix(typed);
   if (listItemsOnly_ && index < 0 && !typed.empty()) {
     // The typed character is refused: back to what matched before.
-    SelfScope self(fromSelf_);
+    FlagScope self(fromSelf_);
     const int again = list_.SelectPrefix(lastInput_);
     const std::string shown = EditTextFor(again);
     view_.SetEditText(shown);
@@ -184,7 +178,7 @@ void TKXComboBox::MatchTypedText() {
     return;
   }
   {
-    SelfScope self(fromSelf_);
+    FlagScope self(fromSelf_);
     if (index < 0) {
       view_.SetEditText(checkBoxes_ ? EditTextFor(-1) : typed);
       view_.SetSelection(Length(typed), Length(typed));
@@ -212,14 +206,14 @@ void TKXComboBox::EditKeyDown(int key) {
   }
   if (moving || key == kReturn || key == kTakeFocusItem) {
     list_.KeyDown(kTakeFocusItem);
-    SelfScope self(fromSelf_);
+    FlagScope self(fromSelf_);
     if (list_.ItemIndex() >= 0) {
       view_.SetEditText(EditTextFor(list_.ItemIndex()));
       lastInput_ = view_.EditText();
     }
   }
   if (key == kBack) {
-    SelfScope self(fromSelf_);
+    FlagScope self(fromSelf_);
     const std::string text = view_.EditText();
     const int caret = std::clamp(view_.SelStart(), 0, Length(text));
     const std::string cut = text.substr(0, static_cast<size_t>(caret));
@@ -256,9 +250,14 @@ void TKXComboBox::Enter() {
   if (OnEnter) OnEnter();
 }
 
-void TKXComboBox::Exit() {
-  // Keys held now are released in whichever window has the focus next.
+void TKXComboBox::FocusLost() {
+  // Keys held now are released in whichever window has the focus next: their releases never
+  // come here, and would keep the pause from arming once the focus is back.
   keysDown_.clear();
+}
+
+void TKXComboBox::Exit() {
+  FocusLost();
   SetDropDownOpen(false);
   if (timer_->Enabled()) {
     StopPauseTimer();
@@ -284,7 +283,7 @@ void TKXComboBox::RefreshCheckedText() {
 void TKXComboBox::ListClick() {
   const int selected = list_.ItemIndex();
   if (selected >= 0) {
-    SelfScope self(fromSelf_);
+    FlagScope self(fromSelf_);
     list_.SetFocusIndex(selected);
     view_.SetEditText(EditTextFor(selected));
     lastInput_ = view_.EditText();

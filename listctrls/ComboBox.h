@@ -99,6 +99,10 @@ class TKXComboBox : public ListHost {
   void PauseTick();
   void MatchTypedText();
   void Enter();
+  // The edit lost the focus, to whatever window: a control of the same form, a message box
+  // or another program.
+  void FocusLost();
+  // The focus moved on to another control of the same form.
   void Exit();
   void FinishChecking(bool ok, bool close);
   ComboLayout ArrangeParts(int width, int height, int fontTextHeight);

@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -197,8 +199,9 @@ class TKXListBox {
 
  private:
   TItemRec* RecordAt(int index) const;
-  void Release(TItemRec* rec);
-  int NativeAdd(TItemRec* rec, int index);  // index -1 appends
+  // Drops the record of the item at index; the item itself stays.
+  void Release(int index);
+  int NativeAdd(std::unique_ptr<TItemRec> rec, int index);  // index -1 appends
   void CheckSync(int index, const TItemRec& rec) const;
   int LongMoveFocus(int target);
   int KeyFrom(const std::string& text, std::string& key) const;
@@ -206,6 +209,9 @@ class TKXListBox {
   void Remeasure();
 
   NativeList& native_;
+  // The records of the items, owned here; each native item's data is its record's key.
+  std::unordered_map<uintptr_t, std::unique_ptr<TItemRec>> records_;
+  uintptr_t lastKey_ = 0;
   std::vector<int> pieces_;
   std::vector<int> charTabs_;
   std::vector<int> pixelTabs_;

@@ -1,5 +1,7 @@
 #include "platform/CallbackErrors.h"
 
+#include <stdexcept>
+
 namespace platform {
 namespace {
 
@@ -12,6 +14,13 @@ std::function<void(const std::exception&)>& Handler() {
 
 void SetCallbackErrorHandler(std::function<void(const std::exception&)> handler) {
   Handler() = std::move(handler);
+}
+
+void ReportUnknownCallbackError() noexcept {
+  try {
+    ReportCallbackError(std::runtime_error("An unexpected error occurred."));
+  } catch (...) {
+  }
 }
 
 void ReportCallbackError(const std::exception& error) noexcept {

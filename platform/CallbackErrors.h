@@ -10,8 +10,11 @@ namespace platform {
 
 void SetCallbackErrorHandler(std::function<void(const std::exception&)> handler);
 void ReportCallbackError(const std::exception& error) noexcept;
+// For what escapes and is no std::exception.
+void ReportUnknownCallbackError() noexcept;
 
-// Runs a callback body, reporting what escapes it.
+// Runs a callback body (an event handler, a timer, a hook, a window procedure's work): an
+// exception that escapes ends only that body and is reported; nothing crosses into the system.
 template <class Body>
 void GuardCallback(Body&& body) noexcept {
   try {
@@ -19,7 +22,7 @@ void GuardCallback(Body&& body) noexcept {
   } catch (const std::exception& e) {
     ReportCallbackError(e);
   } catch (...) {
-    ReportCallbackError(std::exception());
+    ReportUnknownCallbackError();
   }
 }
 

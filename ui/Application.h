@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide application object: title, message loop and the standard error box for an
-// exception that escapes an event handler.
+// exception that escapes an event handler. Handlers run inside platform::GuardCallback, which
+// hands what escapes them to that box once the application exists.
 
 #include <windows.h>
 
@@ -33,19 +34,6 @@ class Application {
   // The standard error box: the exception's message, the title as caption, a stop symbol.
   void ShowException(const std::exception& error);
   void ShowException(const char* what);
-
-  // Runs an event handler. An exception that escapes it ends only that handler and is shown
-  // in the standard error box; nothing crosses into the system's callback.
-  template <class Handler>
-  void Guard(Handler&& handler) noexcept {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      ShowException(e);
-    } catch (...) {
-      ShowException("An unexpected error occurred.");
-    }
-  }
 
   // Dispatches one message through the keyboard navigation of the active window.
   void Dispatch(MSG& message);

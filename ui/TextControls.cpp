@@ -38,16 +38,19 @@ int TextWidth(HWND control) {
   return static_cast<int>(size.cx);
 }
 
-void WipeString(std::string& text) {
-  SecureZeroMemory(text.data(), text.size());
-  text.clear();
+std::string ControlText(HWND control) {
+  const int length = GetWindowTextLengthA(control);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const int got = GetWindowTextA(control, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got > 0 ? got : 0));
+  return text;
 }
 
-std::string ControlText(HWND control) {
+base::SecretText ControlSecret(HWND control) {
   const int length = GetWindowTextLengthA(control);
   std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
   const int got = GetWindowTextA(control, buffer.data(), length + 1);
-  std::string text(buffer.data(), static_cast<size_t>(got > 0 ? got : 0));
+  base::SecretText text(std::string_view(buffer.data(), static_cast<size_t>(got > 0 ? got : 0)));
   SecureZeroMemory(buffer.data(), buffer.size());
   return text;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Secret.h"
+
 namespace ui {
 
 struct EditOptions {
@@ -22,12 +24,13 @@ HWND CreateLabel(HWND parent, const std::string& text, int x, int y, int width, 
 // The width in pixels of the control's own text in the control's font.
 int TextWidth(HWND control);
 
-// The control's text. The buffer it is read through is wiped before it is released.
+// The control's text.
 std::string ControlText(HWND control);
+// The text of a field that holds a code, in a holder that wipes it; the buffer it is read
+// through is wiped too.
+base::SecretText ControlSecret(HWND control);
 // Overwrites the control's text in place, then empties it: for fields that held a code.
 void WipeControlText(HWND control);
-// Zeroes a string's characters before it goes.
-void WipeString(std::string& text);
 
 void SetMemoLines(HWND memo, const std::vector<std::string>& lines);
 

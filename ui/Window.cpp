@@ -1,8 +1,10 @@
 #include "ui/Window.h"
 
+#include <cassert>
 #include <set>
 #include <vector>
 
+#include "platform/CallbackErrors.h"
 #include "ui/Application.h"
 
 namespace ui {
@@ -86,7 +88,7 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPA
 
   LRESULT result = 0;
   bool handled = false;
-  Application::Instance().Guard([&] {
+  platform::GuardCallback([&] {
     result = self->HandleMessage(message, wParam, lParam);
     handled = true;
   });
@@ -97,6 +99,10 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     self->Destroyed();
   }
   return result;
+}
+
+Form::~Form() {
+  assert(!Alive() && "a form calls Destroy() in its own destructor");
 }
 
 void Form::Show() {

@@ -50,8 +50,14 @@ class Window {
 };
 
 // A top-level window that can be shown modeless or modal.
+//
+// Every form destroys its window in its own destructor (Destroy()), while its members are
+// still there: destroying a window sends messages (focus moves, notices of the children that
+// go) that would otherwise reach the form's handler with its members half torn down. A form
+// that forgets stops at the check in ~Form, in every test that closes it.
 class Form : public Window {
  public:
+  ~Form() override;
   void Show();
   void Hide();
   void Close();  // as the close box: WM_CLOSE

@@ -11,11 +11,11 @@ class Window : public SignOnWindowView {
     v_.serverInfo = {server, volume, uci, port};
   }
   void SetIntroText(const std::vector<std::string>& lines) override { v_.intro = lines; }
-  std::string AccessCode() const override { return access_; }
-  std::string VerifyCode() const override { return verify_; }
+  base::SecretText AccessCode() const override { return base::SecretText(access_.View()); }
+  base::SecretText VerifyCode() const override { return base::SecretText(verify_.View()); }
   void ClearCodes() override {
-    access_.clear();
-    verify_.clear();
+    access_.Wipe();
+    verify_.Wipe();
     ++v_.codeClears;
   }
   void FocusAccessCode() override { ++v_.accessFocus; }
@@ -34,35 +34,36 @@ class Window : public SignOnWindowView {
         window.CancelClick();
         continue;
       }
-      access_ = attempt.access;
-      verify_ = attempt.verify;
+      access_ = base::SecretText(attempt.access);
+      verify_ = base::SecretText(attempt.verify);
       window.OkClick();
     }
   }
 
  private:
   FakeViews& v_;
-  std::string access_;
-  std::string verify_;
+  // Held as the real fields hold them, so a test can watch what the logic alone leaves behind.
+  base::SecretText access_;
+  base::SecretText verify_;
   bool open_ = false;
 };
 
 class Dialog : public VCEditView {
  public:
   explicit Dialog(FakeViews& v) : v_(v) {}
-  void SetFixedOldCode(const std::string& code) override {
-    old_ = code;
+  void SetFixedOldCode(std::string_view code) override {
+    old_ = base::SecretText(code);
     v_.fixedOldCode = code;
   }
-  std::string OldCode() const override { return old_; }
-  std::string NewCode() const override { return new_; }
-  std::string ConfirmCode() const override { return confirm_; }
+  base::SecretText OldCode() const override { return base::SecretText(old_.View()); }
+  base::SecretText NewCode() const override { return base::SecretText(new_.View()); }
+  base::SecretText ConfirmCode() const override { return base::SecretText(confirm_.View()); }
   void ClearNewCode() override {
-    new_.clear();
+    new_.Wipe();
     v_.changeEvents.push_back("clear new");
   }
   void ClearConfirmCode() override {
-    confirm_.clear();
+    confirm_.Wipe();
     v_.changeEvents.push_back("clear confirm");
   }
   void FocusNewCode() override { v_.changeEvents.push_back("focus new"); }
@@ -71,8 +72,8 @@ class Dialog : public VCEditView {
   bool Run(TVCEdit& edit) override {
     ++v_.changeDialogsShown;
     for (const auto& step : v_.changeSteps) {
-      new_ = step.newCode;
-      confirm_ = step.confirm;
+      new_ = base::SecretText(step.newCode);
+      confirm_ = base::SecretText(step.confirm);
       switch (step.press) {
         case FakeViews::Press::Ok:
           edit.OkClick();
@@ -93,7 +94,7 @@ class Dialog : public VCEditView {
 
  private:
   FakeViews& v_;
-  std::string old_, new_, confirm_;
+  base::SecretText old_, new_, confirm_;
   bool ok_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "ui/Buttons.h"
 #include "ui/Focus.h"
 #include "ui/FontDialog.h"
+#include "ui/Handles.h"
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
 #include "ui/Window.h"
@@ -49,8 +50,8 @@ class TfrmSignon : public ui::Form, public SignOnWindowView {
   void SetServerInfo(const std::string& server, const std::string& volume, const std::string& uci,
                      const std::string& port) override;
   void SetIntroText(const std::vector<std::string>& lines) override;
-  std::string AccessCode() const override;
-  std::string VerifyCode() const override;
+  base::SecretText AccessCode() const override;
+  base::SecretText VerifyCode() const override;
   void ClearCodes() override;
   void FocusAccessCode() override;
   void Run(TSignOnWindow& window) override;
@@ -74,9 +75,9 @@ class TfrmSignon : public ui::Form, public SignOnWindowView {
   HWND memo_ = nullptr, access_ = nullptr, verify_ = nullptr, ok_ = nullptr, cancel_ = nullptr;
   HWND picture_ = nullptr, accessLabel_ = nullptr, verifyLabel_ = nullptr;
   HWND boxLabels_[4] = {}, boxValues_[4] = {};
-  HBITMAP pictureBitmap_ = nullptr, okGlyph_ = nullptr;
-  HFONT introFont_ = nullptr;
-  HBRUSH introBrush_ = nullptr;
+  ui::OwnedBitmap pictureBitmap_, okGlyph_;
+  ui::OwnedFont introFont_;
+  ui::OwnedBrush introBrush_;
   ui::DefaultButton default_;
   ui::FocusKeeper focus_;
 };
@@ -85,6 +86,7 @@ class TfrmSignon : public ui::Form, public SignOnWindowView {
 class TfrmSignonProperties : public ui::Form {
  public:
   explicit TfrmSignonProperties(SignOnSettings& settings);
+  ~TfrmSignonProperties() override { Destroy(); }
   // Loads the settings and shows them; true when closed with OK.
   bool Execute();
   SignOnChoices Choices() const;
@@ -114,7 +116,7 @@ class TfrmSignonMessage : public ui::Form {
   void Layout();
   ui::Panel memoPanel_, buttonPanel_;
   HWND memo_ = nullptr, close_ = nullptr;
-  HBRUSH cream_ = nullptr;
+  ui::OwnedBrush cream_;
   ui::DefaultButton default_;
   ui::FocusKeeper focus_;
 };
@@ -123,6 +125,7 @@ class TfrmSignonMessage : public ui::Form {
 class TfrmSelDiv : public ui::Form, public DivisionView {
  public:
   TfrmSelDiv();
+  ~TfrmSelDiv() override { Destroy(); }
   void SetItems(const std::vector<std::string>& items) override;
   int SelectedIndex() const override;
   void Run(TDivisionWindow& window) override;
@@ -143,10 +146,10 @@ class TfrmVCEdit : public ui::Form, public VCEditView {
  public:
   TfrmVCEdit();
   ~TfrmVCEdit() override;
-  void SetFixedOldCode(const std::string& code) override;
-  std::string OldCode() const override;
-  std::string NewCode() const override;
-  std::string ConfirmCode() const override;
+  void SetFixedOldCode(std::string_view code) override;
+  base::SecretText OldCode() const override;
+  base::SecretText NewCode() const override;
+  base::SecretText ConfirmCode() const override;
   void ClearNewCode() override;
   void ClearConfirmCode() override;
   void FocusNewCode() override;

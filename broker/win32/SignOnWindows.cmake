@@ -1,7 +1,9 @@
 # The sign-on windows on Windows. Their pictures come from a resource script that every
 # program linking the windows compiles in (a resource inside a static library is never pulled in).
 enable_language(RC)
-target_sources(qm_broker_win32 PRIVATE win32/SignOnForms.cpp win32/Win32SignOnViews.cpp)
+target_sources(qm_broker_win32 PRIVATE win32/SignOnForm.cpp win32/SignOnPropertiesForm.cpp
+                                       win32/SignOnMessageForm.cpp win32/DivisionForm.cpp
+                                       win32/VCEditForm.cpp win32/Win32SignOnViews.cpp)
 target_link_libraries(qm_broker_win32 PUBLIC qm_broker_signon_settings)
 target_sources(qm_broker_win32 INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/win32/SignOn.rc)
 

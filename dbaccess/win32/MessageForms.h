@@ -14,6 +14,7 @@ namespace dbaccess::win32 {
 class TFrmDisplayError : public ui::Form {
  public:
   TFrmDisplayError(const TQDErrorObj& error, bool helpVisible, const HelpObjects& help);
+  ~TFrmDisplayError() override { Destroy(); }
   int Run() { return ShowModal(); }
 
  protected:
@@ -27,6 +28,7 @@ class TFrmDisplayError : public ui::Form {
 class TFrmDisplayHelp : public ui::Form {
  public:
   explicit TFrmDisplayHelp(const TQDHelpObj& help);
+  ~TFrmDisplayHelp() override { Destroy(); }
   int Run() { return ShowModal(); }
 
  protected:
@@ -37,6 +39,7 @@ class TFrmDisplayHelp : public ui::Form {
 class TfrmDataProblemList : public ui::Form, public ProblemListView {
  public:
   TfrmDataProblemList();
+  ~TfrmDataProblemList() override { Destroy(); }
   void ShowProblems(const std::vector<std::pair<std::string, TQDBoundControl*>>& items) override;
   void CloseProblems() override { Hide(); }
 

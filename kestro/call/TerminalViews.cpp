@@ -31,8 +31,8 @@ class SignOnDialogue : public broker::SignOnWindowView {
     for (const auto& line : lines) out_ << line << "\n";
     out_ << info_ << "\n";
   }
-  std::string AccessCode() const override { return access_; }
-  std::string VerifyCode() const override { return verify_; }
+  base::SecretText AccessCode() const override { return base::SecretText(access_); }
+  base::SecretText VerifyCode() const override { return base::SecretText(verify_); }
   void ClearCodes() override {
     access_.clear();
     verify_.clear();
@@ -65,13 +65,13 @@ class SignOnDialogue : public broker::SignOnWindowView {
 class ChangeDialogue : public broker::VCEditView {
  public:
   explicit ChangeDialogue(std::ostream& out) : out_(out) {}
-  void SetFixedOldCode(const std::string& code) override {
+  void SetFixedOldCode(std::string_view code) override {
     old_ = code;
     fixed_ = true;
   }
-  std::string OldCode() const override { return old_; }
-  std::string NewCode() const override { return new_; }
-  std::string ConfirmCode() const override { return confirm_; }
+  base::SecretText OldCode() const override { return base::SecretText(old_); }
+  base::SecretText NewCode() const override { return base::SecretText(new_); }
+  base::SecretText ConfirmCode() const override { return base::SecretText(confirm_); }
   void ClearNewCode() override { new_.clear(); }
   void ClearConfirmCode() override { confirm_.clear(); }
   void FocusNewCode() override {}

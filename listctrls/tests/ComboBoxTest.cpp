@@ -155,6 +155,18 @@ TEST_F(ComboBoxTest, ThePauseWaitsForTheLastOfOverlappingKeys) {
   EXPECT_EQ(starts.size(), 2u);
 }
 
+// The focus went to a message box or another program with a key held: its release goes there,
+// and the next keys typed once the focus is back arm the pause as usual.
+TEST_F(ComboBoxTest, AKeyHeldWhenTheFocusGoesElsewhereDoesNotHoldThePauseBack) {
+  Long(5000);
+  view.Type('j');
+  combo.FocusLost();
+  view.TypeAndRelease('o');
+  timers.Advance(500);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(view.text.substr(0, 2), "JO");
+}
+
 TEST_F(ComboBoxTest, ReturnBeforeThePauseSearchesAtOnce) {
   Long(5000);
   view.TypeAndRelease('t');

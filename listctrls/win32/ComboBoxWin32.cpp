@@ -6,11 +6,11 @@
 #include "listctrls/win32/ItemTipWin32.h"
 #include "platform/CallbackErrors.h"
 #include "ui/Controls.h"
+#include "ui/Handles.h"
 
 namespace listctrls::win32 {
 namespace {
 
-const char* const kEditProperty = "KXComboEdit";
 constexpr int kListId = 100;
 constexpr int kOkId = 1;
 constexpr int kCancelId = 2;
@@ -118,13 +118,9 @@ class TKXComboBoxWnd::Button : public ui::Window {
     Create(p);
     Reload(true);
   }
-  ~Button() override {
-    if (bitmap_ != nullptr) DeleteObject(bitmap_);
-  }
   void Reload(bool enabled) {
-    if (bitmap_ != nullptr) DeleteObject(bitmap_);
-    bitmap_ =
-        LoadBitmapA(GetModuleHandleA(nullptr), enabled ? "BMP_CBODOWN" : "BMP_CBODOWN_DISABLED");
+    bitmap_.Reset(
+        LoadBitmapA(GetModuleHandleA(nullptr), enabled ? "BMP_CBODOWN" : "BMP_CBODOWN_DISABLED"));
     InvalidateRect(Handle(), nullptr, TRUE);
   }
 
@@ -138,12 +134,11 @@ class TKXComboBoxWnd::Button : public ui::Window {
         GetClientRect(Handle(), &rc);
         FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &rc, pressed_ ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-        if (bitmap_ != nullptr) {
-          HDC mem = CreateCompatibleDC(dc);
-          HGDIOBJ old = SelectObject(mem, bitmap_);
-          BitBlt(dc, (rc.right - 9) / 2, (rc.bottom - 7) / 2, 9, 7, mem, 0, 0, SRCCOPY);
-          SelectObject(mem, old);
-          DeleteDC(mem);
+        if (bitmap_) {
+          const ui::OwnedMemoryDC mem(CreateCompatibleDC(dc));
+          HGDIOBJ old = SelectObject(mem.Get(), bitmap_.Get());
+          BitBlt(dc, (rc.right - 9) / 2, (rc.bottom - 7) / 2, 9, 7, mem.Get(), 0, 0, SRCCOPY);
+          SelectObject(mem.Get(), old);
         }
         EndPaint(Handle(), &ps);
         return 0;
@@ -169,7 +164,7 @@ class TKXComboBoxWnd::Button : public ui::Window {
 
  private:
   TKXComboBoxWnd* owner_;
-  HBITMAP bitmap_ = nullptr;
+  ui::OwnedBitmap bitmap_;
   bool pressed_ = false;
 };
 
@@ -190,9 +185,8 @@ TKXComboBoxWnd::TKXComboBoxWnd(HWND parent, int id, RECT b, const ComboOptions& 
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL, 0,
                           0, p.width, 20, Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
   SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  SetPropA(edit_, kEditProperty, this);
-  editOriginal_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditProc)));
+  editHook_.Attach(edit_, this,
+                   [this](UINT m, WPARAM w, LPARAM l) { return EditMessage(m, w, l); });
   const bool drop = options.style == TKXComboStyle::kxcsDropDown;
   if (drop) panel_ = std::make_unique<Panel>(this);
   list_ = std::make_unique<TKXListBoxWnd>(drop ? panel_->Handle() : Handle(), kListId,
@@ -213,10 +207,7 @@ TKXComboBoxWnd::~TKXComboBoxWnd() {
   model_.reset();
   list_.reset();
   button_.reset();
-  if (edit_ != nullptr && IsWindow(edit_)) {
-    RemovePropA(edit_, kEditProperty);
-    SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editOriginal_));
-  }
+  editHook_.Detach();
   panel_.reset();
   panelEdit_.reset();
 }
@@ -407,14 +398,8 @@ LRESULT TKXComboBoxWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
   return Window::HandleMessage(message, wParam, lParam);
 }
 
-LRESULT CALLBACK TKXComboBoxWnd::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = static_cast<TKXComboBoxWnd*>(GetPropA(window, kEditProperty));
-  if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  return self->EditMessage(message, wParam, lParam);
-}
-
 LRESULT TKXComboBoxWnd::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  auto native = [&] { return CallWindowProcA(editOriginal_, edit_, message, wParam, lParam); };
+  auto native = [&] { return editHook_.CallOriginal(message, wParam, lParam); };
   switch (message) {
     case WM_GETDLGCODE: {
       const auto* msg = reinterpret_cast<const MSG*>(lParam);
@@ -465,6 +450,7 @@ LRESULT TKXComboBoxWnd::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_KILLFOCUS: {
       const LRESULT r = native();
       if (panelEdit_) InvalidateRect(panelEdit_->Handle(), nullptr, TRUE);
+      platform::GuardCallback([&] { model_->FocusLost(); });
       // Leaving the box means moving to another control of the same window. The focus going
       // to a message box or to another program leaves it the window's current control.
       const HWND next = reinterpret_cast<HWND>(wParam);

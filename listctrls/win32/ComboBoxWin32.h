@@ -12,6 +12,7 @@
 #include "listctrls/ComboBox.h"
 #include "listctrls/win32/ListBoxWin32.h"
 #include "platform/win32/Win32Timer.h"
+#include "ui/Subclass.h"
 #include "ui/Window.h"
 
 namespace listctrls::win32 {
@@ -58,7 +59,6 @@ class TKXComboBoxWnd : public ui::Window, public ComboView {
   class Panel;
   class PanelEdit;
   class Button;
-  static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT EditMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Arrange();
   HWND EditHost() const;
@@ -66,7 +66,7 @@ class TKXComboBoxWnd : public ui::Window, public ComboView {
 
   HFONT font_ = nullptr;
   HWND edit_ = nullptr;
-  WNDPROC editOriginal_ = nullptr;
+  ui::Subclass editHook_;  // the edit's messages come to EditMessage first
   HWND ok_ = nullptr, cancel_ = nullptr;
   std::unique_ptr<Panel> panel_;
   std::unique_ptr<PanelEdit> panelEdit_;

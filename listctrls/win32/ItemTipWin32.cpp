@@ -10,19 +10,39 @@
 namespace listctrls::win32 {
 namespace {
 
-TItemTip* g_tip = nullptr;
+std::unique_ptr<TItemTip> g_tip;
 int g_references = 0;
-const char* const kTipClass = "TKXItemTip";
-
-struct BitmapCache {
-  std::array<HBITMAP, 16> slots{};
-  ~BitmapCache() {
-    for (HBITMAP& b : slots)
-      if (b != nullptr) DeleteObject(b);
-  }
-};
 
 }  // namespace
+
+// The tip's pop-up: never activated, painted by the tip.
+class TItemTip::TipWindow : public ui::Window {
+ public:
+  explicit TipWindow(TItemTip& tip) : tip_(tip) {
+    Params p;
+    p.className = "TKXItemTip";
+    p.style = WS_POPUP | WS_DISABLED | WS_BORDER;
+    p.exStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE | (IsWindows4() ? WS_EX_TOOLWINDOW : 0);
+    p.x = p.y = 0;
+    p.width = p.height = 10;
+    p.background = nullptr;  // the tip paints all of itself
+    p.classStyle = CS_SAVEBITS;
+    Create(p);
+  }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PAINT) {
+      tip_.Paint(Handle());
+      return 0;
+    }
+    if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    return ui::Window::HandleMessage(message, wParam, lParam);
+  }
+
+ private:
+  TItemTip& tip_;
+};
 
 bool IsWindows4() {
   static const bool value = [] {
@@ -58,64 +78,41 @@ int FontTextHeight(HFONT font) {
   return tm.tmHeight;
 }
 
-HBITMAP CheckBitmap(int slot) {
-  static BitmapCache cache;
-  static const char* const names[16] = {
-      "KXCB_UNCHECKED",          "KXCB_CHECKED",          "KXCB_GRAYED",
-      "KXCB_UNCHECKED_DOWN",     "KXCB_CHECKED_DOWN",     "KXCB_GRAYED_DOWN",
-      "KXCB_UNCHECKED_DISABLED", "KXCB_CHECKED_DISABLED", "KXCB_GRAYED_DISABLED",
-      "KXLB_FLAT_UNCHECKED",     "KXLB_FLAT_CHECKED",     "KXLB_FLAT_GRAYED",
-      "KXRB_UNCHECKED",          "KXRB_CHECKED",          "KXRB_UNCHECKED_DISABLED",
-      "KXRB_CHECKED_DISABLED"};
-  if (slot < 0 || slot >= 16) return nullptr;
-  HBITMAP& b = cache.slots[static_cast<size_t>(slot)];
-  if (b == nullptr) b = LoadBitmapA(GetModuleHandleA(nullptr), names[slot]);
-  return b;
+HBITMAP CheckBitmap(bool flat, int state) {
+  // Loaded once each and kept for the life of the program.
+  static std::array<ui::OwnedBitmap, 6> cache;
+  static const char* const names[6] = {"KXCB_UNCHECKED",      "KXCB_CHECKED",
+                                       "KXCB_GRAYED",         "KXLB_FLAT_UNCHECKED",
+                                       "KXLB_FLAT_CHECKED",   "KXLB_FLAT_GRAYED"};
+  if (state < 0 || state > 2) return nullptr;
+  const size_t at = static_cast<size_t>((flat ? 3 : 0) + state);
+  if (!cache[at]) cache[at].Reset(LoadBitmapA(GetModuleHandleA(nullptr), names[at]));
+  return cache[at].Get();
 }
 
 TItemTip* TItemTip::Acquire() {
-  if (g_references++ == 0) g_tip = new TItemTip();
-  return g_tip;
+  if (g_references++ == 0) g_tip.reset(new TItemTip());
+  return g_tip.get();
 }
 
 void TItemTip::Release() {
   if (g_references == 0) return;
-  if (--g_references == 0) {
-    delete g_tip;
-    g_tip = nullptr;
-  }
+  if (--g_references == 0) g_tip.reset();
 }
 
 TItemTip* TItemTip::Instance() {
-  return g_tip;
+  return g_tip.get();
 }
 bool TItemTip::HookInstalled() {
-  return g_tip != nullptr && g_tip->hook_ != nullptr;
+  return g_tip != nullptr && g_tip->hook_;
 }
 
-TItemTip::TItemTip() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = &TItemTip::Procedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kTipClass;
-    RegisterClassExA(&wc);
-    registered = true;
-  }
-  const DWORD ex = WS_EX_TOPMOST | WS_EX_NOACTIVATE | (IsWindows4() ? WS_EX_TOOLWINDOW : 0);
-  window_ = CreateWindowExA(ex, kTipClass, "", WS_POPUP | WS_DISABLED | WS_BORDER, 0, 0, 10, 10,
-                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  hook_ = SetWindowsHookExA(WH_KEYBOARD, &TItemTip::KeyHook, nullptr, GetCurrentThreadId());
-}
+TItemTip::TItemTip()
+    : window_(std::make_unique<TipWindow>(*this)),
+      handle_(window_->Handle()),
+      hook_(SetWindowsHookExA(WH_KEYBOARD, &TItemTip::KeyHook, nullptr, GetCurrentThreadId())) {}
 
-TItemTip::~TItemTip() {
-  if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
-  if (window_ != nullptr) DestroyWindow(window_);
-}
+TItemTip::~TItemTip() = default;
 
 LRESULT CALLBACK TItemTip::KeyHook(int code, WPARAM wParam, LPARAM lParam) {
   // A key press (transition bit clear, repeats too) hides the tip.
@@ -136,7 +133,7 @@ void TItemTip::ShowFor(TKXListBoxWnd* list, int index, POINT screen, bool captur
 
 void TItemTip::UpdateAndShow(bool capture) {
   if (list_ == nullptr) return;
-  HDC dc = GetDC(window_);
+  HDC dc = GetDC(handle_);
   HGDIOBJ old = SelectObject(dc, list_->Font());
   const std::string text = TipText(list_->Model().ShownTextAt(index_));
   const std::vector<int>& tabs = list_->Model().PixelTabs();
@@ -144,7 +141,7 @@ void TItemTip::UpdateAndShow(bool capture) {
       GetTabbedTextExtentA(dc, text.c_str(), static_cast<int>(text.size()),
                            static_cast<int>(tabs.size()), tabs.empty() ? nullptr : tabs.data());
   SelectObject(dc, old);
-  ReleaseDC(window_, dc);
+  ReleaseDC(handle_, dc);
   RECT client{};
   GetClientRect(list_->Handle(), &client);
   const int listWidth = list_->Model().LongList() ? list_->LongContentWidth() : client.right;
@@ -154,10 +151,10 @@ void TItemTip::UpdateAndShow(bool capture) {
   const TipRect r = PlaceItemTip(LOWORD(extent), listWidth, x_, list_->Model().CheckBoxes(), area);
   showing_ = true;
   if (GetCapture() == nullptr && capture) SetCapture(list_->Handle());
-  SetWindowPos(window_, HWND_TOPMOST, r.x, y_, r.width, list_->ItemHeight(),
+  SetWindowPos(handle_, HWND_TOPMOST, r.x, y_, r.width, list_->ItemHeight(),
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  InvalidateRect(window_, nullptr, TRUE);
-  UpdateWindow(window_);
+  InvalidateRect(handle_, nullptr, TRUE);
+  UpdateWindow(handle_);
 }
 
 void TItemTip::Hide() {
@@ -165,28 +162,27 @@ void TItemTip::Hide() {
   if (list_ != nullptr && list_->Model().Host() == nullptr &&
       (GetKeyState(VK_LBUTTON) & 0x8000) == 0 && GetCapture() == list_->Handle())
     ReleaseCapture();
-  ShowWindow(window_, SW_HIDE);
+  ShowWindow(handle_, SW_HIDE);
   showing_ = false;
 }
 
 void TItemTip::ListGone(TKXListBoxWnd* list) {
   if (list_ != list) return;
-  ShowWindow(window_, SW_HIDE);
+  ShowWindow(handle_, SW_HIDE);
   showing_ = false;
   list_ = nullptr;
 }
 
-void TItemTip::Paint() {
+void TItemTip::Paint(HWND window) {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window_, &ps);
+  HDC dc = BeginPaint(window, &ps);
   RECT rc;
-  GetClientRect(window_, &rc);
+  GetClientRect(window, &rc);
   if (list_ != nullptr) {
     const COLORREF back = selected_ ? GetSysColor(COLOR_HIGHLIGHT) : list_->ItemTipColor;
     const COLORREF fore = GetSysColor(selected_ ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-    HBRUSH brush = CreateSolidBrush(back);
-    FillRect(dc, &rc, brush);
-    DeleteObject(brush);
+    const ui::OwnedBrush brush(CreateSolidBrush(back));
+    FillRect(dc, &rc, brush.Get());
     HGDIOBJ old = SelectObject(dc, list_->Font());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, fore);
@@ -197,16 +193,7 @@ void TItemTip::Paint() {
                    tabs.empty() ? nullptr : tabs.data(), -1);
     SelectObject(dc, old);
   }
-  EndPaint(window_, &ps);
-}
-
-LRESULT CALLBACK TItemTip::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT && g_tip != nullptr && g_tip->window_ == window) {
-    platform::GuardCallback([] { g_tip->Paint(); });
-    return 0;
-  }
-  if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-  return DefWindowProcA(window, message, wParam, lParam);
+  EndPaint(window, &ps);
 }
 
 }  // namespace listctrls::win32

@@ -6,6 +6,11 @@
 
 #include <windows.h>
 
+#include <memory>
+
+#include "ui/Handles.h"
+#include "ui/Window.h"
+
 namespace listctrls::win32 {
 
 class TKXListBoxWnd;
@@ -25,18 +30,20 @@ class TItemTip {
   bool Showing() const { return showing_; }
   TKXListBoxWnd* List() const { return list_; }
   int Index() const { return index_; }
-  HWND Handle() const { return window_; }
+  HWND Handle() const { return handle_; }
   void ListGone(TKXListBoxWnd* list);
 
  private:
+  class TipWindow;
+  friend std::default_delete<TItemTip>;
   TItemTip();
   ~TItemTip();
-  static LRESULT CALLBACK Procedure(HWND, UINT, WPARAM, LPARAM);
   static LRESULT CALLBACK KeyHook(int code, WPARAM wParam, LPARAM lParam);
-  void Paint();
+  void Paint(HWND window);
 
-  HWND window_ = nullptr;
-  HHOOK hook_ = nullptr;
+  std::unique_ptr<TipWindow> window_;
+  HWND handle_ = nullptr;
+  ui::OwnedHook hook_;
   bool showing_ = false;
   TKXListBoxWnd* list_ = nullptr;
   int index_ = -1;
@@ -46,9 +53,10 @@ class TItemTip {
 
 int AverageCharWidth(HFONT font);
 int FontTextHeight(HFONT font);
-// Slots: 0 "KXCB_UNCHECKED", 1 "KXCB_CHECKED", 2 "KXCB_GRAYED", 9 "KXLB_FLAT_UNCHECKED",
-// 10 "KXLB_FLAT_CHECKED", 11 "KXLB_FLAT_GRAYED"; loaded from the program's resources.
-HBITMAP CheckBitmap(int slot);
+// The picture of a check box in a state (0 unchecked, 1 checked, 2 grayed), raised or flat:
+// "KXCB_UNCHECKED", "KXCB_CHECKED", "KXCB_GRAYED" and "KXLB_FLAT_UNCHECKED", "KXLB_FLAT_CHECKED",
+// "KXLB_FLAT_GRAYED" from the program's resources (listctrls/res). nullptr for another state.
+HBITMAP CheckBitmap(bool flat, int state);
 bool IsWindows4();
 
 }  // namespace listctrls::win32

@@ -8,12 +8,14 @@
 #include "listctrls/win32/ItemTipWin32.h"
 #include "platform/CallbackErrors.h"
 #include "ui/Controls.h"
+#include "ui/Handles.h"
 
 namespace listctrls::win32 {
 namespace {
 
-const char* const kSelfProperty = "KXListBox";
+// The list's one timer of its own: any id serves, the control sets none.
 constexpr UINT_PTR kHintTimer = 7;
+// The first tip waits as long as the system's hint pause before it shows.
 constexpr UINT kHintPause = 500;
 
 // Runs a handler body: no exception crosses into the system; LB_ERR when one escaped.
@@ -34,15 +36,13 @@ TKXListBoxWnd::TKXListBoxWnd(HWND parent, int id, RECT b, bool longList) {
   hwnd_ = CreateWindowExA(
       0, "LISTBOX", "", style, b.left, b.top, b.right - b.left, b.bottom - b.top, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-  SetPropA(hwnd_, kSelfProperty, this);
-  original_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
+  hook_.Attach(hwnd_, this, [this](UINT m, WPARAM w, LPARAM l) { return Message(m, w, l); });
   SetFont(ui::DialogFont());
   model_ = std::make_unique<TKXListBox>(*this);
   if (longList) {
     scrollBar_ = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 10, 10,
                                  parent, nullptr, GetModuleHandleA(nullptr), nullptr);
-    SetPropA(scrollBar_, kSelfProperty, this);
+    scrollBarTag_.Attach(scrollBar_, this);
     SetScrollRange(scrollBar_, SB_CTL, 0, 100, FALSE);
     model_->SetScrollBarWidth(GetSystemMetrics(SM_CXVSCROLL));
     model_->SetLongList(true);
@@ -55,24 +55,24 @@ TKXListBoxWnd::~TKXListBoxWnd() {
   if (TItemTip* tip = TItemTip::Instance()) tip->ListGone(this);
   model_.reset();  // releases the records while the control still holds them
   if (scrollBar_ != nullptr && IsWindow(scrollBar_)) {
-    RemovePropA(scrollBar_, kSelfProperty);
+    scrollBarTag_.Detach();
     DestroyWindow(scrollBar_);
   }
   if (hwnd_ != nullptr && IsWindow(hwnd_)) {
-    RemovePropA(hwnd_, kSelfProperty);
-    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    hook_.Detach();
     DestroyWindow(hwnd_);
   }
   TItemTip::Release();
 }
 
 TKXListBoxWnd* TKXListBoxWnd::FromHandle(HWND window) {
-  return window == nullptr ? nullptr : static_cast<TKXListBoxWnd*>(GetPropA(window, kSelfProperty));
+  return ui::Subclass::OwnerOf<TKXListBoxWnd>(window);
 }
 
 void TKXListBoxWnd::SetFont(HFONT font) {
   font_ = font;
   Native(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  // The text with a pixel above it (it is drawn one down from the row's top) and two below.
   itemHeight_ = FontTextHeight(font) + 3;
   avgCharWidth_ = win32::AverageCharWidth(font);
   Native(LB_SETITEMHEIGHT, 0, itemHeight_);
@@ -105,6 +105,7 @@ void TKXListBoxWnd::PlaceScrollBar() {
 int TKXListBoxWnd::LongContentWidth() const {
   RECT r;
   GetWindowRect(hwnd_, &r);
+  // Inside the one-pixel border on either side, left of the own scroll bar.
   return r.right - r.left - 2 - GetSystemMetrics(SM_CXVSCROLL);
 }
 
@@ -271,21 +272,22 @@ void TKXListBoxWnd::DrawItem(const DRAWITEMSTRUCT& d) {
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   HGDIOBJ oldFont = SelectObject(dc, font_);
   const int textLeft = rc.left;
-  rc.left += 2;
+  rc.left += 2;  // the text keeps clear of the highlight's edge
   if (model_->CheckBoxes()) {
-    const int state = model_->CheckMarks(index);
-    const int slot = (model_->FlatCheckBoxes ? 9 : 0) + state;
-    if (HBITMAP bmp = CheckBitmap(slot)) {
-      HDC mem = CreateCompatibleDC(dc);
-      HGDIOBJ old = SelectObject(mem, bmp);
-      BitBlt(dc, rc.left - 16, rc.top + (rc.bottom - rc.top - 13) / 2, 13, 13, mem, 0, 0, SRCCOPY);
-      SelectObject(mem, old);
-      DeleteDC(mem);
+    if (HBITMAP bmp = CheckBitmap(model_->FlatCheckBoxes, model_->CheckMarks(index))) {
+      const ui::OwnedMemoryDC mem(CreateCompatibleDC(dc));
+      HGDIOBJ old = SelectObject(mem.Get(), bmp);
+      // The 13-pixel box sits one pixel inside the check-box column (the text starts 2 pixels
+      // past it), centred on the row.
+      BitBlt(dc, rc.left - 16, rc.top + (rc.bottom - rc.top - 13) / 2, 13, 13, mem.Get(), 0, 0,
+             SRCCOPY);
+      SelectObject(mem.Get(), old);
     }
   }
   const std::string text = model_->ShownTextAt(index);
   if (model_->HasCharacterTabs()) {
     const std::vector<int>& tabs = model_->PixelTabs();
+    // One pixel down, as DT_VCENTER places the untabbed text; tabs count from the item's edge.
     TabbedTextOutA(dc, rc.left, rc.top + 1, text.c_str(), static_cast<int>(text.size()),
                    static_cast<int>(tabs.size()), tabs.data(), textLeft - 1);
   } else {
@@ -367,7 +369,7 @@ void TKXListBoxWnd::Scroll(WPARAM wParam) {
       break;
     case SB_BOTTOM:
       code = TScrollCode::scPosition;
-      position = 100;
+      position = 100;  // the scroll bar's range is 0 to 100, one position a start key
       break;
     case SB_ENDSCROLL:
       HideItemTip();
@@ -394,22 +396,14 @@ void TKXListBoxWnd::HandOnToNativeScrollBar(int x, int y) {
   ClientToScreen(hwnd_, &p);
   ReleaseCapture();
   // The platform's own tracking of its scroll bar, as for a press on the frame.
-  CallWindowProcA(original_, hwnd_, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(p.x, p.y));
+  hook_.CallOriginal(WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(p.x, p.y));
   if (model_->Host() != nullptr && model_->Host()->DroppedDown()) SetCapture(hwnd_);
 }
 
 // --- the list's own messages -----------------------------------------------------------------
 
-LRESULT CALLBACK TKXListBoxWnd::SubclassProc(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam) {
-  TKXListBoxWnd* self = FromHandle(window);
-  if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  return self->Message(message, wParam, lParam);
-}
-
 LRESULT TKXListBoxWnd::Message(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (selfMessage_ > 0 || !model_)
-    return CallWindowProcA(original_, hwnd_, message, wParam, lParam);
+  if (selfMessage_ > 0 || !model_) return hook_.CallOriginal(message, wParam, lParam);
   TKXListBox& m = *model_;
   const bool hosted = m.Host() != nullptr;
   // Other code asking about an index that is no item gets the control's usual answer.

@@ -11,6 +11,7 @@
 
 #include "listctrls/ListBox.h"
 #include "listctrls/NativeList.h"
+#include "ui/Subclass.h"
 
 namespace listctrls::win32 {
 
@@ -81,14 +82,13 @@ class TKXListBoxWnd : public NativeList {
   bool ListIsActiveControl() const override;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
   // Our own messages to the control. The platform may send the control further item
   // messages while it handles one (text conversion asks for lengths); while selfMessage_ is
   // set those pass straight through, so they see the shown texts and not the full strings.
   LRESULT Native(UINT message, WPARAM wParam, LPARAM lParam) const {
     ++selfMessage_;
-    const LRESULT r = CallWindowProcA(original_, hwnd_, message, wParam, lParam);
+    const LRESULT r = hook_.CallOriginal(message, wParam, lParam);
     --selfMessage_;
     return r;
   }
@@ -100,7 +100,8 @@ class TKXListBoxWnd : public NativeList {
 
   HWND hwnd_ = nullptr;
   HWND scrollBar_ = nullptr;
-  WNDPROC original_ = nullptr;
+  ui::Subclass hook_;          // the list's messages come to Message first
+  ui::Subclass scrollBarTag_;  // the own scroll bar names its list, for the parent's messages
   HFONT font_ = nullptr;
   int itemHeight_ = 16;
   int avgCharWidth_ = 6;

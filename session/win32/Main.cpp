@@ -11,6 +11,7 @@
 #include "broker/win32/Win32BrokerUi.h"
 #include "broker/win32/Win32SignOnViews.h"
 #include "dbaccess/win32/MessageForms.h"
+#include "platform/CallbackErrors.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Files.h"
@@ -73,7 +74,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   session::win32::Win32StatusWindows statusWindows;
 
   int result = 0;
-  app.Guard([&] {
+  platform::GuardCallback([&] {
     broker::BrokerProcess process(
         broker::BrokerPorts{net, registry, processes, timers, brokerUi, signOnViews});
     session::TDM1 DM1(process);

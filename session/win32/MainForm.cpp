@@ -1,5 +1,6 @@
 #include "session/win32/MainForm.h"
 
+#include "platform/CallbackErrors.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/TextControls.h"
@@ -18,7 +19,7 @@ void MainForm::Guarded(Handler&& handler) {
   // while the splash waits) waits until the handler is done: the window and the session
   // objects stay until then.
   ++busy_;
-  ui::Application::Instance().Guard(std::forward<Handler>(handler));
+  platform::GuardCallback(std::forward<Handler>(handler));
   --busy_;
   if (busy_ == 0 && closePending_ && ui::Window::Handle() != nullptr) {
     closePending_ = false;

@@ -10,6 +10,7 @@
 #include "listctrls/fake/NameSource.h"
 #include "listctrls/win32/ComboBoxWin32.h"
 #include "listctrls/win32/ItemTipWin32.h"
+#include "platform/CallbackErrors.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
@@ -70,12 +71,14 @@ class TfrmGallery : public ui::Form {
     SetTimer(Handle(), kStatusTimer, 100, nullptr);
   }
 
+  ~TfrmGallery() override { Destroy(); }
+
   void FocusLong() { SetFocus(longCombo_->Edit()); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_TIMER && wParam == kStatusTimer) {
-      ui::Application::Instance().Guard([&] { ReportStatus(); });
+      platform::GuardCallback([&] { ReportStatus(); });
       return 0;
     }
     if (message == WM_DESTROY) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/Exception.h"
+#include "platform/CallbackErrors.h"
 #include "ui/Application.h"
 #include "ui/tests/BoxCloser.h"
 
@@ -60,7 +61,7 @@ TEST_F(DialogsTest, WarningDialogAnswersYesOrNo) {
 TEST_F(DialogsTest, AnExceptionFromAHandlerIsShownAndEndsOnlyThatHandler) {
   BoxCloser closer("PELTO", IDOK);
   bool afterThrow = false;
-  Application::Instance().Guard([&] {
+  platform::GuardCallback([&] {
     throw base::EConvertError("'x' is not a valid integer value");
     afterThrow = true;
   });
@@ -71,8 +72,12 @@ TEST_F(DialogsTest, AnExceptionFromAHandlerIsShownAndEndsOnlyThatHandler) {
   EXPECT_FALSE(afterThrow);
 
   BoxCloser second("PELTO", IDOK);
-  Application::Instance().Guard([] { throw std::runtime_error("plain"); });
+  platform::GuardCallback([] { throw std::runtime_error("plain"); });
   EXPECT_EQ(second.Result().text, "plain");
+
+  BoxCloser third("PELTO", IDOK);
+  platform::GuardCallback([] { throw 42; });
+  EXPECT_EQ(third.Result().text, "An unexpected error occurred.");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "ui/Application.h"
 #include "ui/Help.h"
 #include "ui/tests/Screenshot.h"
+#include "ui/tests/PlayedUser.h"
 #include "ui/tests/WindowDriver.h"
 
 namespace broker::win32 {
@@ -31,6 +32,11 @@ namespace {
 using platform::RootKey;
 using testing::DecodedRequest;
 using testing::FakeServer;
+using ui::testing::ChildById;
+using ui::testing::RectAtShow;
+using ui::testing::RectOf;
+using ui::testing::TextOf;
+using ui::testing::User;
 
 const char* const kInteractiveSetup = "KESTRO\r\nVOL\r\nUCI\r\n9200\r\n\r\n0\r\n";
 const char* const kWrongCodes =
@@ -48,131 +54,6 @@ std::string TestKey() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   return std::string("Software\\Kestro\\QMTest\\") + info->test_suite_name() + "." + info->name();
 }
-
-HWND ChildById(HWND window, int id) {
-  for (const auto& child : ui::testing::Children(window))
-    if (child.id == id) return child.handle;
-  return nullptr;
-}
-
-std::string TextOf(HWND control) {
-  char text[1024] = {};
-  SendMessageA(control, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-RECT RectOf(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return r;
-}
-
-// The rectangle a window of this thread had when it was about to be shown: what the program set,
-// before the display or its window manager had any say in it.
-class RectAtShow {
- public:
-  explicit RectAtShow(const char* caption) : caption_(caption) {
-    self_ = this;
-    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
-  }
-  ~RectAtShow() {
-    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
-    self_ = nullptr;
-  }
-  RectAtShow(const RectAtShow&) = delete;
-  RectAtShow& operator=(const RectAtShow&) = delete;
-  bool seen = false;
-  RECT rect{};
-
- private:
-  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && self_ != nullptr && !self_->seen && m->message == WM_SHOWWINDOW &&
-        m->wParam != FALSE) {
-      char text[256] = {};
-      GetWindowTextA(m->hwnd, text, sizeof(text));
-      if (self_->caption_ == text) {
-        GetWindowRect(m->hwnd, &self_->rect);
-        self_->seen = true;
-      }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-  }
-  static inline RectAtShow* self_ = nullptr;
-  std::string caption_;
-  HHOOK hook_ = nullptr;
-};
-
-// The user, on a thread of its own. What goes wrong is noted and checked by the test thread;
-// when the user gives up, every window of the process is closed so the test cannot hang.
-class User {
- public:
-  explicit User(std::function<void(User&)> script)
-      : thread_([this, script] {
-          script(*this);
-          if (!problems.empty()) CloseEverything();
-        }) {}
-  ~User() { Join(); }
-  void Join() {
-    if (thread_.joinable()) thread_.join();
-  }
-
-  bool Check(bool ok, const std::string& what) {
-    if (!ok) problems.push_back(what);
-    return ok;
-  }
-  HWND Window(const char* caption) {
-    const HWND w = ui::testing::WaitForWindow(nullptr, caption);
-    Check(w != nullptr, std::string("no window ") + caption);
-    return w;
-  }
-  bool WaitFor(const std::function<bool()>& condition, const std::string& what) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-      if (GetTickCount() - start > 20000) return Check(false, what);
-      Sleep(10);
-    }
-    return true;
-  }
-  void Type(HWND window, int id, const std::string& text) {
-    SendMessageA(ChildById(window, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  }
-  void Click(HWND window, const std::string& caption) {
-    Check(ui::testing::ClickButton(window, caption), "no button " + caption);
-  }
-  // Answers the message box with this caption; its text.
-  std::string Box(const char* caption, int button = IDOK) {
-    const HWND box = ui::testing::WaitForWindow("#32770", caption);
-    if (!Check(box != nullptr, std::string("no box ") + caption)) return {};
-    std::string text;
-    for (const auto& child : ui::testing::Children(box)) {
-      if (_stricmp(child.className.c_str(), "Static") == 0 && !child.text.empty() && text.empty())
-        text = child.text;
-    }
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
-    ui::testing::WaitGone(box);
-    return text;
-  }
-  void Shot(HWND window, const std::string& name) { ui::testing::SaveScreenshot(window, name); }
-
-  std::vector<std::string> problems;
-
- private:
-  static BOOL CALLBACK CloseOne(HWND w, LPARAM) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid == GetCurrentProcessId() && IsWindowVisible(w)) PostMessageA(w, WM_CLOSE, 0, 0);
-    return TRUE;
-  }
-  void CloseEverything() {
-    for (int round = 0; round < 50; ++round) {
-      EnumWindows(&CloseOne, 0);
-      Sleep(100);
-    }
-  }
-  std::thread thread_;
-};
 
 class SignOnWindows : public ::testing::Test {
  protected:

@@ -69,6 +69,23 @@ TEST_F(LongComboTest, TypingCompletesAfterThePauseAndPagesTheList) {
   EXPECT_EQ(TopName().substr(0, 5), "SMITH");
 }
 
+// "J" goes down in the edit, the focus moves to another program's window, and the key comes up
+// there: once the focus is back, typing still completes after the pause.
+TEST_F(LongComboTest, AKeyReleasedInAnotherWindowDoesNotHoldThePauseBack) {
+  SendMessageA(combo->Edit(), WM_KEYDOWN, 'J', 1);
+  SendMessageA(combo->Edit(), WM_CHAR, 'j', 1);
+  const HWND other = MakeHost("another program");
+  SetFocus(other);
+  Pump();
+  SetFocus(combo->Edit());
+  Key('O', 'o');
+  Key('N', 'n');
+  EXPECT_TRUE(WaitFor([&] { return combo->EditText().rfind("JON", 0) == 0 &&
+                                   combo->EditText().size() > 3; }))
+      << combo->EditText();
+  DestroyWindow(other);
+}
+
 TEST_F(LongComboTest, TheOwnScrollBarShowsTheTopTheBottomAndTheMiddle) {
   Key(VK_F4);
   ASSERT_TRUE(PanelVisible());

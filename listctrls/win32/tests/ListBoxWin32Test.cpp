@@ -75,15 +75,17 @@ TEST_F(ListBoxWin32Test, HiddenSynonymsGetNoHeight) {
 }
 
 TEST_F(ListBoxWin32Test, CheckBoxPicturesComeFromTheResources) {
-  for (int slot : {0, 1, 2, 9, 10, 11}) {
-    BITMAP bm{};
-    HBITMAP b = CheckBitmap(slot);
-    ASSERT_NE(b, nullptr) << slot;
-    GetObjectA(b, sizeof bm, &bm);
-    EXPECT_EQ(bm.bmWidth, 13);
-    EXPECT_EQ(bm.bmHeight, 13);
+  for (bool flat : {false, true}) {
+    for (int state : {0, 1, 2}) {
+      BITMAP bm{};
+      HBITMAP b = CheckBitmap(flat, state);
+      ASSERT_NE(b, nullptr) << flat << state;
+      GetObjectA(b, sizeof bm, &bm);
+      EXPECT_EQ(bm.bmWidth, 13);
+      EXPECT_EQ(bm.bmHeight, 13);
+    }
+    EXPECT_EQ(CheckBitmap(flat, 3), nullptr);
   }
-  EXPECT_EQ(CheckBitmap(16), nullptr);
 }
 
 TEST_F(ListBoxWin32Test, TheTipShowsAWideItemWholeAndGoesWithTheLastList) {

@@ -1,0 +1,223 @@
+// The sign-on window: the introduction, the two code fields, the server boxes, Properties.
+
+#include "broker/win32/SignOnForms.h"
+
+#include <algorithm>
+
+#include "broker/win32/FormPlacement.h"
+#include "ui/Application.h"
+#include "ui/Controls.h"
+#include "ui/Help.h"
+#include "ui/TextControls.h"
+
+namespace broker::win32 {
+namespace {
+
+constexpr int kLowerHeight = 120;
+constexpr int kStripHeight = 26;
+constexpr int kHelpTopicSignOn = 1;
+
+HBITMAP LoadPicture(const char* name) {
+  return static_cast<HBITMAP>(
+      LoadImageA(ui::Application::Instance().Module(), name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+TfrmSignon::TfrmSignon(SignOnSettings& settings) : settings_(settings) {
+  const SignOnChoices choices = settings_.Load();
+  ui::Window::Params p = Centred("TfrmSignon", kSignOnCaption, 500, 314, true);
+  if (!Create(p)) return;
+  const HWND self = Handle();
+
+  introPanel_.CreateChild(self, 0, 0, 10, 10, ui::Panel::Bevel::Lowered, 4);
+  memo_ = ui::CreateEdit(introPanel_.Handle(), kIntroMemoId, 0, 0, 10, 10,
+                         {.readOnly = true, .multiline = true});
+
+  lowerPanel_.CreateChild(self, 0, 0, 10, kLowerHeight, ui::Panel::Bevel::None);
+  const HWND lower = lowerPanel_.Handle();
+  picture_ = ui::CreateControl("STATIC", "", SS_BITMAP, 8, 6, 80, 80, lower, -1);
+  pictureBitmap_.Reset(LoadPicture("QM_SIGNON_PICTURE"));
+  if (pictureBitmap_)
+    SendMessageA(picture_, STM_SETIMAGE, IMAGE_BITMAP,
+                 reinterpret_cast<LPARAM>(pictureBitmap_.Get()));
+  accessLabel_ = ui::CreateLabel(lower, "Access Code:", 100, 14, 80, 16);
+  access_ =
+      ui::CreateEdit(lower, kAccessCodeId, 185, 10, 140, 22, {.password = true, .upperCase = true});
+  verifyLabel_ = ui::CreateLabel(lower, "Verify Code:", 100, 50, 80, 16);
+  verify_ =
+      ui::CreateEdit(lower, kVerifyCodeId, 185, 46, 140, 22, {.password = true, .upperCase = true});
+  ok_ = ui::CreateButton(lower, "&OK", IDOK, 0, 8, 95, 30, true);
+  okGlyph_.Reset(LoadPicture("QM_SIGNON_OK"));
+  ui::SetButtonGlyph(ok_, okGlyph_.Get());
+  cancel_ = ui::CreateButton(lower, "&Cancel", IDCANCEL, 0, 48, 95, 30);
+  default_.Set(ok_);
+
+  strip_.CreateChild(lower, 0, kLowerHeight - kStripHeight, 10, kStripHeight,
+                     ui::Panel::Bevel::Raised);
+  const char* const captions[4] = {"Server:", "Volume:", "UCI:", "Port:"};
+  for (int i = 0; i < 4; ++i) {
+    boxes_[i].CreateChild(strip_.Handle(), 0, 2, 10, kStripHeight - 4, ui::Panel::Bevel::Lowered);
+    boxLabels_[i] = ui::CreateLabel(boxes_[i].Handle(), captions[i], 4, 4, 44, 14);
+    boxValues_[i] =
+        ui::CreateLabel(boxes_[i].Handle(), "", 50, 4, 60, 14, true, kServerValueId + i);
+    // One line, cut with an ellipsis rather than wrapped.
+    SetWindowLongA(boxValues_[i], GWL_STYLE,
+                   GetWindowLongA(boxValues_[i], GWL_STYLE) | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
+  }
+
+  const Bounds b = settings_.InitialBounds(ScreenWidth(), ScreenHeight());
+  MoveWindow(self, b.left, b.top, b.width, b.height, FALSE);
+  Layout();
+  ApplyIntroLook(choices);
+  focus_.SetInitial(access_);
+}
+
+TfrmSignon::~TfrmSignon() {
+  // The codes leave nothing behind in the fields' memory.
+  ui::WipeControlText(access_);
+  ui::WipeControlText(verify_);
+  Destroy();
+}
+
+void TfrmSignon::Layout() {
+  if (Handle() == nullptr) return;
+  RECT client;
+  GetClientRect(Handle(), &client);
+  const int w = client.right;
+  const int h = client.bottom;
+  introPanel_.SetBounds(0, 0, w, h > kLowerHeight ? h - kLowerHeight : 0);
+  const RECT inner = introPanel_.Inner();
+  Move(memo_, inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top);
+  lowerPanel_.SetBounds(0, h - kLowerHeight, w, kLowerHeight);
+  Move(ok_, w - 110, 8, 95, 30);
+  Move(cancel_, w - 110, 48, 95, 30);
+  strip_.SetBounds(0, kLowerHeight - kStripHeight, w, kStripHeight);
+  const int boxWidth = w / 4;
+  for (int i = 0; i < 4; ++i) {
+    boxes_[i].SetBounds(i * boxWidth + 2, 2, boxWidth - 4, kStripHeight - 4);
+    // Each value starts just after its caption, so a longer name still fits its pane.
+    const int captionWidth = ui::TextWidth(boxLabels_[i]);
+    Move(boxLabels_[i], 4, 4, captionWidth, 14);
+    const int valueLeft = 4 + captionWidth + 4;
+    Move(boxValues_[i], valueLeft, 4, std::max(0, boxWidth - 8 - valueLeft), 14);
+  }
+}
+
+void TfrmSignon::ApplyIntroLook(const SignOnChoices& choices) {
+  const HFONT font = ui::CreatePointFont({choices.font.name, choices.font.size});
+  if (font != nullptr) {
+    ui::SetControlFont(memo_, font);
+    introFont_.Reset(font);
+  }
+  introBrush_.Reset(CreateSolidBrush(
+      choices.background == kBackCream ? static_cast<COLORREF>(kCreamColor) : RGB(255, 255, 255)));
+  if (memo_ != nullptr) InvalidateRect(memo_, nullptr, TRUE);
+}
+
+Bounds TfrmSignon::WindowBounds() const {
+  RECT r{};
+  if (Handle() != nullptr) GetWindowRect(Handle(), &r);
+  return Bounds{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void TfrmSignon::SetServerInfo(const std::string& server, const std::string& volume,
+                               const std::string& uci, const std::string& port) {
+  const std::string* values[4] = {&server, &volume, &uci, &port};
+  for (int i = 0; i < 4; ++i) SetWindowTextA(boxValues_[i], values[i]->c_str());
+}
+
+void TfrmSignon::SetIntroText(const std::vector<std::string>& lines) {
+  ui::SetMemoLines(memo_, lines);
+}
+
+base::SecretText TfrmSignon::AccessCode() const {
+  return ui::ControlSecret(access_);
+}
+
+base::SecretText TfrmSignon::VerifyCode() const {
+  return ui::ControlSecret(verify_);
+}
+
+void TfrmSignon::ClearCodes() {
+  ui::WipeControlText(access_);
+  ui::WipeControlText(verify_);
+}
+
+void TfrmSignon::FocusAccessCode() {
+  SetFocus(access_);
+}
+
+void TfrmSignon::Run(TSignOnWindow& window) {
+  logic_ = &window;
+  AppendMenuA(GetSystemMenu(Handle(), FALSE), MF_STRING, kPropertiesCommand, "&Properties...");
+  {
+    ui::HelpFileSwitch help(settings_.HelpFile());
+    ShowModal();
+    settings_.WindowClosing(closing_.value_or(WindowBounds()));
+  }
+  ClearCodes();
+  logic_ = nullptr;
+}
+
+void TfrmSignon::Close() {
+  // Before the modal loop hides the window.
+  closing_ = WindowBounds();
+  SetModalResult(ui::mrOk);
+}
+
+void TfrmSignon::ShowProperties() {
+  TfrmSignonProperties dialog(settings_);
+  if (!dialog.Execute()) return;
+  const SignOnChoices choices = dialog.Choices();
+  settings_.Store(choices, WindowBounds());
+  const Bounds b = SignOnSettings::Apply(choices, WindowBounds(), ScreenWidth(), ScreenHeight());
+  MoveWindow(Handle(), b.left, b.top, b.width, b.height, TRUE);
+  ApplyIntroLook(choices);
+}
+
+LRESULT TfrmSignon::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (default_.HandleMessage(message, result)) return result;
+  if (focus_.HandleMessage(Handle(), message, wParam)) return 0;
+  switch (message) {
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_CLOSE:
+      closing_ = WindowBounds();
+      break;
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lParam) == memo_ && introBrush_) {
+        LOGBRUSH brush{};
+        GetObject(introBrush_.Get(), sizeof(brush), &brush);
+        SetBkColor(reinterpret_cast<HDC>(wParam), brush.lbColor);
+        return reinterpret_cast<LRESULT>(introBrush_.Get());
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if (wParam == kPropertiesCommand) {
+        ShowProperties();
+        return 0;
+      }
+      break;
+    case WM_HELP:
+      ui::ShowHelpTopic(Handle(), kHelpTopicSignOn);
+      return TRUE;
+    case WM_COMMAND:
+      if (logic_ != nullptr && LOWORD(wParam) == IDOK) {
+        logic_->OkClick();
+        return 0;
+      }
+      if (logic_ != nullptr && LOWORD(wParam) == IDCANCEL) {
+        logic_->CancelClick();
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return Form::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace broker::win32

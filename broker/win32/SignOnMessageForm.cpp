@@ -1,0 +1,78 @@
+// The message window after sign-on: the server's lines in a memo, Close centred below.
+
+#include "broker/win32/SignOnForms.h"
+
+#include "broker/win32/FormPlacement.h"
+#include "ui/TextControls.h"
+
+namespace broker::win32 {
+namespace {
+
+constexpr int kCloseButtonWidth = 75;
+constexpr int kCloseButtonHeight = 25;
+constexpr int kMessagePanelHeight = 41;
+
+}  // namespace
+
+TfrmSignonMessage::TfrmSignonMessage(const std::vector<std::string>& lines) {
+  ui::Window::Params p = Centred("TfrmSignonMessage", kMessageCaption, 435, 300, true);
+  p.parent = GetActiveWindow();
+  if (!Create(p)) return;
+  cream_.Reset(CreateSolidBrush(static_cast<COLORREF>(kCreamColor)));
+  memoPanel_.CreateChild(Handle(), 0, 0, 10, 10, ui::Panel::Bevel::Lowered);
+  memo_ = ui::CreateEdit(memoPanel_.Handle(), kMessageMemoId, 0, 0, 10, 10,
+                         {.readOnly = true, .multiline = true});
+  ui::SetMemoLines(memo_, lines);
+  buttonPanel_.CreateChild(Handle(), 0, 0, 10, kMessagePanelHeight, ui::Panel::Bevel::None);
+  close_ = ui::CreateButton(buttonPanel_.Handle(), "&Close", IDOK, 0, 8, kCloseButtonWidth,
+                            kCloseButtonHeight, true);
+  default_.Set(close_);
+  buttonPanel_.OnResize = [this](int width, int) {
+    Move(close_, (width - kCloseButtonWidth) / 2, (kMessagePanelHeight - kCloseButtonHeight) / 2,
+         kCloseButtonWidth, kCloseButtonHeight);
+  };
+  focus_.SetInitial(close_);
+  Layout();
+}
+
+TfrmSignonMessage::~TfrmSignonMessage() {
+  Destroy();
+}
+
+void TfrmSignonMessage::Layout() {
+  RECT client;
+  GetClientRect(Handle(), &client);
+  const int h = client.bottom > kMessagePanelHeight ? client.bottom - kMessagePanelHeight : 0;
+  memoPanel_.SetBounds(0, 0, client.right, h);
+  const RECT inner = memoPanel_.Inner();
+  Move(memo_, inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top);
+  buttonPanel_.SetBounds(0, h, client.right, kMessagePanelHeight);
+}
+
+LRESULT TfrmSignonMessage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (default_.HandleMessage(message, result)) return result;
+  if (focus_.HandleMessage(Handle(), message, wParam)) return 0;
+  switch (message) {
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lParam) == memo_ && cream_) {
+        SetBkColor(reinterpret_cast<HDC>(wParam), static_cast<COLORREF>(kCreamColor));
+        return reinterpret_cast<LRESULT>(cream_.Get());
+      }
+      break;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+        SetModalResult(ui::mrOk);
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return Form::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace broker::win32
