@@ -16,6 +16,25 @@ int PieceCount(std::string_view line) {
   return static_cast<int>(std::count(line.begin(), line.end(), '^')) + 1;
 }
 
+LinePieces::LinePieces(std::string_view line, char delimiter) {
+  pieces_.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), delimiter)) + 1);
+  size_t start = 0;
+  for (;;) {
+    const size_t at = line.find(delimiter, start);
+    if (at == std::string_view::npos) {
+      pieces_.push_back(line.substr(start));
+      return;
+    }
+    pieces_.push_back(line.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+std::string LinePieces::operator[](int index) const {
+  if (index < 1 || index > Count()) return std::string();
+  return std::string(pieces_[static_cast<size_t>(index - 1)]);
+}
+
 bool CheckNotNull(std::string_view text) {
   if (text.empty()) throw ENullParam("\"Required Parameter\" is null");
   return true;

@@ -244,7 +244,7 @@ void Database::LoadDictionary() {
     if (file != files.end()) file->second.fields.push_back(std::move(f));
   }
   for (auto& [number, file] : files) dict.AddFile(std::move(file));
-  dict_ = std::move(dict);
+  dict_ = std::make_shared<const Dictionary>(std::move(dict));
 }
 
 bool Database::Exists(const std::string& file, int64_t ien) {
@@ -325,7 +325,7 @@ std::vector<int64_t> Database::WithValue(const std::string& file, const std::str
 }
 
 std::string Database::ZeroNode(const std::string& file, int64_t ien) {
-  const FileDef* def = dict_.File(file);
+  const FileDef* def = dict_->File(file);
   if (def == nullptr) return {};
   const std::map<std::string, std::string> values = Values(file, ien);
   std::vector<std::string> pieces;
@@ -394,6 +394,15 @@ void Database::Rollback() {
   sqlite3_free(error);
 }
 
+void Database::CopyFrom(Database& source) {
+  if (&source == this) return;
+  sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source.db_, "main");
+  if (backup == nullptr) throw DatabaseError(sqlite3_errmsg(db_));
+  sqlite3_backup_step(backup, -1);
+  if (sqlite3_backup_finish(backup) != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(db_));
+  dict_ = source.dict_;
+}
+
 PointerLookup Database::Lookup() {
   PointerLookup lookup;
   auto number = [](const std::string& ien) -> int64_t {
@@ -408,13 +417,13 @@ PointerLookup Database::Lookup() {
   };
   lookup.byName = [this](const std::string& file, const std::string& name) {
     std::vector<std::string> out;
-    const FileDef* def = dict_.File(file);
+    const FileDef* def = dict_->File(file);
     if (def == nullptr) return out;
     for (int64_t ien : WithValue(file, def->nameField, name)) out.push_back(std::to_string(ien));
     return out;
   };
   lookup.name = [this, number](const std::string& file, const std::string& ien) {
-    const FileDef* def = dict_.File(file);
+    const FileDef* def = dict_->File(file);
     return def == nullptr ? std::string() : Value(file, number(ien), def->nameField);
   };
   lookup.passes = [this, number](const std::string& file, const std::string& ien,
