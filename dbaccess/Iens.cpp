@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Strings.h"
 #include "dbaccess/Exceptions.h"
 
 namespace dbaccess {
@@ -16,19 +17,8 @@ int PieceCount(std::string_view line) {
   return static_cast<int>(std::count(line.begin(), line.end(), '^')) + 1;
 }
 
-LinePieces::LinePieces(std::string_view line, char delimiter) {
-  pieces_.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), delimiter)) + 1);
-  size_t start = 0;
-  for (;;) {
-    const size_t at = line.find(delimiter, start);
-    if (at == std::string_view::npos) {
-      pieces_.push_back(line.substr(start));
-      return;
-    }
-    pieces_.push_back(line.substr(start, at - start));
-    start = at + 1;
-  }
-}
+LinePieces::LinePieces(std::string_view line, char delimiter)
+    : pieces_(base::SplitView(line, delimiter)) {}
 
 std::string LinePieces::operator[](int index) const {
   if (index < 1 || index > Count()) return std::string();

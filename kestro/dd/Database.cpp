@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 
+#include "base/Strings.h"
 #include "kestro/dd/Screen.h"
 
 namespace kestro::dd {
@@ -98,18 +99,6 @@ std::string JoinHelp(const std::vector<std::string>& lines) {
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
   return out;
-}
-
-std::vector<std::string> SplitHelp(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t at = text.find('\n', start);
-    lines.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
-  }
-  return lines;
 }
 
 }  // namespace
@@ -239,7 +228,7 @@ void Database::LoadDictionary() {
     f.required = s.ColumnInt(12) != 0;
     f.allowsUnanswered = s.ColumnInt(13) != 0;
     f.zeroPiece = static_cast<int>(s.ColumnInt(14));
-    f.help = SplitHelp(s.ColumnText(15));
+    f.help = base::Split(s.ColumnText(15), '\n');
     auto file = files.find(f.file);
     if (file != files.end()) file->second.fields.push_back(std::move(f));
   }
@@ -406,10 +395,7 @@ void Database::CopyFrom(Database& source) {
 PointerLookup Database::Lookup() {
   PointerLookup lookup;
   auto number = [](const std::string& ien) -> int64_t {
-    if (ien.empty() || ien.size() > 15) return 0;
-    for (char c : ien)
-      if (c < '0' || c > '9') return 0;
-    return std::stoll(ien);
+    return ien.size() <= 15 && base::IsDigits(ien) ? std::stoll(ien) : 0;
   };
   lookup.exists = [this, number](const std::string& file, const std::string& ien) {
     const int64_t n = number(ien);
