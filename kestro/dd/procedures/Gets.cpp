@@ -50,12 +50,7 @@ DdReply Gets(Database& db, const DdRequest& request, const DdCaller&) {
   reply.lines.push_back("[END_mqDATA]");
   if (file != nullptr && args.Get("OPTIONS").find('?') != std::string::npos) {
     reply.lines.push_back("[BEGIN_mqHELP]");
-    for (const FieldDef* field : fields) {
-      const std::vector<std::string> help = FieldHelp(*field, "?");
-      reply.lines.push_back(file->number + "^" + field->number + "^?^" +
-                            std::to_string(help.size()));
-      for (const std::string& line : help) reply.lines.push_back(line);
-    }
+    for (const FieldDef* field : fields) AppendHelpItem(file->number, *field, "?", reply.lines);
     reply.lines.push_back("[END_mqHELP]");
   }
   errors.AppendTo(reply.lines);

@@ -21,12 +21,7 @@ DdReply Help(Database& db, const DdRequest& request, const DdCaller&) {
       errors.Add(kNoField, "File #" + fileNumber + " does not have a field " + fieldNumber + ".",
                  fileNumber, "", fieldNumber);
   }
-  if (field != nullptr) {
-    const std::vector<std::string> help = FieldHelp(*field, flags);
-    reply.lines.push_back(fileNumber + "^" + fieldNumber + "^" + flags + "^" +
-                          std::to_string(help.size()));
-    for (const std::string& line : help) reply.lines.push_back(line);
-  }
+  if (field != nullptr) AppendHelpItem(fileNumber, *field, flags, reply.lines);
   reply.lines.push_back("[END_mqHELP]");
   errors.AppendTo(reply.lines);
   return reply;

@@ -11,7 +11,7 @@
 
 #include "kestro/dd/Procedures.h"
 #include "kestro/dd/Screen.h"
-#include "kestro/dd/procedures/ErrorSection.h"
+#include "kestro/dd/procedures/ReplySections.h"
 
 namespace kestro::dd::procedures {
 

@@ -1,4 +1,4 @@
-#include "kestro/dd/procedures/ErrorSection.h"
+#include "kestro/dd/procedures/ReplySections.h"
 
 namespace kestro::dd::procedures {
 
@@ -32,6 +32,13 @@ DdReply ErrorsOnly(const Errors& errors, std::vector<std::string> lines) {
   reply.lines = std::move(lines);
   errors.AppendTo(reply.lines);
   return reply;
+}
+
+void AppendHelpItem(const std::string& file, const FieldDef& field, const std::string& flags,
+                    std::vector<std::string>& lines) {
+  const std::vector<std::string> help = FieldHelp(field, flags);
+  lines.push_back(file + "^" + field.number + "^" + flags + "^" + std::to_string(help.size()));
+  for (const std::string& line : help) lines.push_back(line);
 }
 
 }  // namespace kestro::dd::procedures

@@ -1,6 +1,7 @@
 #pragma once
-// The error section of a data-dictionary reply: the errors a procedure found in the caller's
-// data, each with its number, where it was found, its parameters and its message.
+// The sections a data-dictionary reply may carry beside its data: the errors a procedure found
+// in the caller's data, each with its number, where it was found, its parameters and its
+// message; and the help of fields.
 
 #include <string>
 #include <vector>
@@ -45,5 +46,9 @@ class Errors {
 
 // A reply of the lines and the errors after them.
 DdReply ErrorsOnly(const Errors& errors, std::vector<std::string> lines = {});
+
+// One help item of a help section: its header (file, field, flags, line count) and its lines.
+void AppendHelpItem(const std::string& file, const FieldDef& field, const std::string& flags,
+                    std::vector<std::string>& lines);
 
 }  // namespace kestro::dd::procedures
