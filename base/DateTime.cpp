@@ -106,21 +106,4 @@ std::string FormatPicture(const TDateTime& v, const std::string& picture) {
   return out;
 }
 
-std::string DateToStr(const TDateTime& value, const platform::Locale& locale) {
-  return FormatPicture(value, locale.ShortDateFormat());
-}
-
-std::string TimeToStr(const TDateTime& value, const platform::Locale& locale) {
-  return FormatPicture(value, locale.LongTimeFormat());
-}
-
-std::string DateTimeToStr(const TDateTime& value, const platform::Locale& locale) {
-  std::string text = DateToStr(value, locale);
-  if (value.hour != 0 || value.minute != 0 || value.second != 0) {
-    text += ' ';
-    text += TimeToStr(value, locale);
-  }
-  return text;
-}
-
 }  // namespace base

@@ -1,9 +1,8 @@
 #pragma once
-// Calendar date and time of day, and their formatting by the workstation's pictures.
+// Calendar date and time of day, and their formatting by a picture (the workstation's own
+// pictures are read through the Locale port, see platform/Locale.h).
 
 #include <string>
-
-#include "platform/Locale.h"
 
 namespace base {
 
@@ -22,11 +21,5 @@ struct TDateTime {
 // Formats by a picture: d dd ddd dddd, M MM MMM MMMM, y yy yyyy, h hh H HH, m mm, s ss, t tt;
 // 'quoted' text is literal ('' is one quote); every other character is copied.
 std::string FormatPicture(const TDateTime& value, const std::string& picture);
-
-// The date in the short date format and the time in the long time format of the workstation.
-std::string DateToStr(const TDateTime& value, const platform::Locale& locale);
-std::string TimeToStr(const TDateTime& value, const platform::Locale& locale);
-// Both, separated by a blank (the time is left out at midnight, as the system does).
-std::string DateTimeToStr(const TDateTime& value, const platform::Locale& locale);
 
 }  // namespace base

@@ -137,6 +137,36 @@ std::string LowerCase(std::string_view text) {
   return out;
 }
 
+bool IsDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::vector<std::string_view> SplitView(std::string_view text, char delimiter) {
+  std::vector<std::string_view> parts;
+  size_t count = 1;
+  for (char c : text) count += c == delimiter;
+  parts.reserve(count);
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find(delimiter, start);
+    if (at == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+std::vector<std::string> Split(std::string_view text, char delimiter) {
+  std::vector<std::string> parts;
+  for (std::string_view part : SplitView(text, delimiter)) parts.emplace_back(part);
+  return parts;
+}
+
 int CompareText(std::string_view a, std::string_view b) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -26,6 +27,15 @@ std::string TrimRight(std::string_view text);
 // Upper- and lower-casing of a to z only; other bytes stay as they are.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
+
+// True for a text of one or more of the digits 0 to 9 and nothing else.
+bool IsDigits(std::string_view text);
+
+// The parts of text between occurrences of delimiter: one more part than there are
+// delimiters, so an empty text is one empty part. A caller for whom an empty text means no
+// parts at all says so itself. SplitView's parts point into text.
+std::vector<std::string_view> SplitView(std::string_view text, char delimiter);
+std::vector<std::string> Split(std::string_view text, char delimiter);
 
 // Comparison ignoring the case of a to z: <0, 0, >0.
 int CompareText(std::string_view a, std::string_view b);

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "broker/Helpers.h"
 #include "dbaccess/Iens.h"
 #include "dbaccess/Lister.h"
 
 namespace dbaccess {
-
-using broker::Piece;
 
 TQDGets::TQDGets(std::string name) : TQDAccess(std::move(name)) {}
 
@@ -100,14 +97,15 @@ void TQDGets::ParseData(const base::TStringList& lines) {
     lastRead = header;
     if (header == kEndData || header == kBeginErrors || header == kBeginHelp) break;
 
+    const LinePieces pieces(header);
     auto field = std::make_unique<TQDFieldObj>();
-    field->SetIENS(Piece(header, "^", 2));
-    field->FieldNumber = Piece(header, "^", 3);
-    const std::string letters = Piece(header, "^", 4);
+    field->SetIENS(pieces[2]);
+    field->FieldNumber = pieces[3];
+    const std::string letters = pieces[4];
     std::string value;
     if (Has(letters, 'W')) {
       int count = 0;
-      if (!ReadCount(Piece(header, "^", 5), count)) count = 0;
+      if (!ReadCount(pieces[5], count)) count = 0;
       for (int k = 0; k < count && next(value); ++k) {
         field->TextLines.Add(value);
         lastRead = value;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Strings.h"
 #include "dbaccess/Exceptions.h"
 
 namespace dbaccess {
@@ -14,6 +15,14 @@ std::string NormalizeIENS(std::string_view text) {
 
 int PieceCount(std::string_view line) {
   return static_cast<int>(std::count(line.begin(), line.end(), '^')) + 1;
+}
+
+LinePieces::LinePieces(std::string_view line, char delimiter)
+    : pieces_(base::SplitView(line, delimiter)) {}
+
+std::string LinePieces::operator[](int index) const {
+  if (index < 1 || index > Count()) return std::string();
+  return std::string(pieces_[static_cast<size_t>(index - 1)]);
 }
 
 bool CheckNotNull(std::string_view text) {

@@ -1,12 +1,9 @@
 #include "dbaccess/Lister.h"
 
-#include "broker/Helpers.h"
 #include "dbaccess/Iens.h"
 #include "dbaccess/UnpackedList.h"
 
 namespace dbaccess {
-
-using broker::Piece;
 
 std::string FieldsText(const base::TStringList& fieldNumbers) {
   std::string text;
@@ -75,8 +72,9 @@ RpcCall TQDLister::BuildCall() {
 void TQDLister::ReadContinuation(const base::TStringList& lines) {
   moreRecords_ = true;
   if (lines.Count() > 1) {
-    nextFromValues_.Add(Piece(lines[1], "^", 2));
-    nextFromIen_ = Piece(lines[1], "^", 3);
+    const LinePieces pieces(lines[1]);
+    nextFromValues_.Add(pieces[2]);
+    nextFromIen_ = pieces[3];
   }
 }
 
@@ -117,13 +115,12 @@ void TQDLister::ParsePacked(const base::TStringList& lines, RecordTarget* target
   if (i >= lines.Count() || lines[i] != kBeginData) return;
   const int n = FieldNumbers.Count();
   for (++i; i < lines.Count() && lines[i] != kEndData; ++i) {
-    const std::string& line = lines[i];
+    const LinePieces pieces(lines[i]);
     auto record = std::make_unique<TQDRecordObj>();
-    record->IEN = Piece(line, "^", 1);
-    for (int f = 0; f < n; ++f) StoreValue(*record, FieldNumbers[f], Piece(line, "^", f + 2));
+    record->IEN = pieces[1];
+    for (int f = 0; f < n; ++f) StoreValue(*record, FieldNumbers[f], pieces[f + 2]);
     if (ListerOptions.Has(loReturnWriteIDs)) {
-      const int pieces = PieceCount(line);
-      for (int w = n + 2; w <= pieces; ++w) record->WriteIDs.Add(Piece(line, "^", w));
+      for (int w = n + 2; w <= pieces.Count(); ++w) record->WriteIDs.Add(pieces[w]);
     }
     AddRecord(std::move(record), target);
   }

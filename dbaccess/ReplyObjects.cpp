@@ -18,6 +18,10 @@ TQDFieldObj* TQDRecordObj::GetField(const std::string& fieldNumber) const {
 
 TQDFieldObj& TQDRecordObj::FieldFor(const std::string& fieldNumber) {
   if (TQDFieldObj* existing = GetField(fieldNumber)) return *existing;
+  return AddField(fieldNumber);
+}
+
+TQDFieldObj& TQDRecordObj::AddField(const std::string& fieldNumber) {
   auto created = std::make_unique<TQDFieldObj>();
   TQDFieldObj& field = *created;
   field.FieldNumber = fieldNumber;

@@ -66,6 +66,8 @@ class TQDRecordObj : public base::TObject {
   TQDFieldObj* GetField(const std::string& fieldNumber) const;
   // The existing object for fieldNumber, or a new one added to Fields.
   TQDFieldObj& FieldFor(const std::string& fieldNumber);
+  // A new object for fieldNumber added to Fields, without looking for an existing one.
+  TQDFieldObj& AddField(const std::string& fieldNumber);
 };
 
 // One value waiting in the filer.

@@ -1,11 +1,9 @@
 #include "dbaccess/Sections.h"
 
 #include "base/Strings.h"
-#include "broker/Helpers.h"
+#include "dbaccess/Iens.h"
 
 namespace dbaccess {
-
-using broker::Piece;
 
 int FindLine(const base::TStringList& lines, const std::string& marker, int from) {
   for (int i = from < 0 ? 0 : from; i < lines.Count(); ++i) {
@@ -46,15 +44,16 @@ void ParseErrorSection(const base::TStringList& lines, int& index, ErrorObjects&
     const std::string& header = lines[index];
     if (header == kEndErrors) return;
 
+    const LinePieces pieces(header);
     auto error = std::make_unique<TQDErrorObj>();
-    error->ErrorNumber = Piece(header, "^", 1);
-    error->FileNumber = Piece(header, "^", 3);
-    error->IENS = Piece(header, "^", 4);
-    error->FieldNumber = Piece(header, "^", 5);
+    error->ErrorNumber = pieces[1];
+    error->FileNumber = pieces[3];
+    error->IENS = pieces[4];
+    error->FieldNumber = pieces[5];
     int textCount = 0;
     int parameterCount = 0;
-    const bool counted = ReadCount(Piece(header, "^", 2), textCount) &&
-                         ReadCount(Piece(header, "^", 6), parameterCount);
+    const bool counted =
+        ReadCount(pieces[2], textCount) && ReadCount(pieces[6], parameterCount);
     if (!counted) {
       out.push_back(std::move(error));
       return;
@@ -71,11 +70,12 @@ void ParseErrorSection(const base::TStringList& lines, int& index, ErrorObjects&
 
 std::unique_ptr<TQDHelpObj> MakeHelpObj(const base::TStringList& lines, int& index,
                                         const std::string& header) {
+  const LinePieces pieces(header);
   auto help = std::make_unique<TQDHelpObj>();
-  help->FileNumber = Piece(header, "^", 1);
-  help->FieldNumber = Piece(header, "^", 2);
+  help->FileNumber = pieces[1];
+  help->FieldNumber = pieces[2];
   int count = 0;
-  if (!ReadCount(Piece(header, "^", 4), count)) count = 0;
+  if (!ReadCount(pieces[4], count)) count = 0;
   for (int k = 0; k < count; ++k) {
     if (!ReadNext(lines, index, help->Text)) break;
   }

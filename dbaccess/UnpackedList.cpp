@@ -1,6 +1,8 @@
 #include "dbaccess/UnpackedList.h"
 
-#include "broker/Helpers.h"
+#include <unordered_map>
+
+#include "dbaccess/Iens.h"
 #include "dbaccess/Sections.h"
 
 namespace dbaccess {
@@ -23,9 +25,17 @@ IdLayout ReadIdLayout(const base::TStringList& lines) {
   IdLayout layout;
   layout.begin = FindLine(lines, kBeginIdValues);
   if (layout.begin >= 0 && layout.begin + 1 < lines.Count()) {
-    const std::string& header = lines[layout.begin + 1];
-    layout.fieldList = broker::Piece(header, "^", 1);
-    if (!ReadCount(broker::Piece(header, "^", 2), layout.count)) layout.count = 0;
+    const LinePieces header(lines[layout.begin + 1]);
+    const std::string fieldList = header[1];
+    const LinePieces numbers(fieldList, ';');
+    std::unordered_map<std::string, size_t> seen;
+    for (int j = 1; j <= numbers.Count(); ++j) {
+      const size_t place = layout.fields.size();
+      layout.fields.push_back(numbers[j]);
+      const std::string& number = layout.fields.back();
+      layout.firstOf.push_back(number.empty() ? place : seen.emplace(number, place).first->second);
+    }
+    if (!ReadCount(header[2], layout.count)) layout.count = 0;
   }
   return layout;
 }
@@ -33,9 +43,19 @@ IdLayout ReadIdLayout(const base::TStringList& lines) {
 void StoreIdValues(const base::TStringList& lines, const IdLayout& layout, int k,
                    const std::string& parentIens, bool internal, TQDRecordObj& record) {
   const auto values = SectionValues(lines, layout.begin, layout.count, k, kEndIdValues);
+  // A record that has no fields yet cannot hold the first field of a number: it is added
+  // without a search, and a repeated number takes the object made for its first place.
+  const bool fresh = record.Fields.Empty();
+  std::vector<TQDFieldObj*> stored(values.size(), nullptr);
+  const std::string none;
   for (size_t j = 0; j < values.size(); ++j) {
-    TQDFieldObj& field =
-        record.FieldFor(broker::Piece(layout.fieldList, ";", static_cast<int>(j) + 1));
+    const bool listed = j < layout.fields.size();
+    const std::string& number = listed ? layout.fields[j] : none;
+    const size_t first = listed ? layout.firstOf[j] : j;
+    TQDFieldObj& field = first < j ? *stored[first]
+                         : fresh   ? record.AddField(number)
+                                   : record.FieldFor(number);
+    stored[j] = &field;
     field.SetIENS(record.IEN + "," + parentIens);
     (internal ? field.InternalValue : field.ExternalValue) = values[j];
   }
@@ -48,14 +68,21 @@ TQDRecordObj* FindRecord(const base::TStringList& records, const std::string& ie
 void ReadWriteIds(const base::TStringList& lines, const base::TStringList& records) {
   const int begin = FindLine(lines, kBeginWidValues);
   if (begin < 0) return;
+  // Each header names its entry: one index over the records instead of a search per header.
+  std::unordered_map<std::string, TQDRecordObj*> byIen;
+  for (int r = 0; r < records.Count(); ++r) {
+    if (!records[r].empty())
+      byIen.emplace(records[r], static_cast<TQDRecordObj*>(records.Objects(r)));
+  }
   int i = begin + 1;
   while (i < lines.Count() && lines[i] != kEndWidValues) {
-    const std::string& line = lines[i];
+    const LinePieces header(lines[i]);
     ++i;
-    if (broker::Piece(line, "^", 1) != "WID") continue;
+    if (header[1] != "WID") continue;
     int count = 0;
-    if (!ReadCount(broker::Piece(line, "^", 3), count)) count = 0;
-    TQDRecordObj* record = FindRecord(records, broker::Piece(line, "^", 2));
+    if (!ReadCount(header[3], count)) count = 0;
+    const auto found = byIen.find(header[2]);
+    TQDRecordObj* record = found == byIen.end() ? nullptr : found->second;
     for (int n = 0; n < count && i < lines.Count(); ++n, ++i) {
       if (record != nullptr) record->WriteIDs.Add(lines[i]);
     }

@@ -25,11 +25,14 @@ inline constexpr const char* kEndWidValues = "END_WIDVALUES";
 std::vector<std::string> SectionValues(const base::TStringList& lines, int b, int c, int k,
                                        const char* endMarker);
 
-// Where the identifier values stand: the section's begin marker, the field numbers
-// (";"-delimited) and how many values each entry has (0 when the section is absent).
+// Where the identifier values stand: the section's begin marker, the field numbers (sent
+// ";"-delimited) and how many values each entry has (0 when the section is absent).
 struct IdLayout {
   int begin = -1;
-  std::string fieldList;
+  std::vector<std::string> fields;
+  // For each field, the place of the first field of the same number (its own place for the
+  // first one and for an empty number), so that repeated numbers share one field object.
+  std::vector<size_t> firstOf;
   int count = 0;
 };
 IdLayout ReadIdLayout(const base::TStringList& lines);

@@ -31,13 +31,20 @@ int Count(const std::string& line, int piece) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kestro::dd;
-  static Database* db = [] {
+  // Seeded once per process; every input runs on a fresh copy, so that what one input filed
+  // neither slows the inputs after it nor changes what they see.
+  static Database* seeded = [] {
     auto* d = new Database(":memory:");
-    d->Today = [] { return 20240305; };
     SeedDemo(*d, {{1, "KESTRO,CLINICIAN"}}, 60);
     return d;
   }();
+  static Database* db = [] {
+    auto* d = new Database(":memory:");
+    d->Today = [] { return 20240305; };
+    return d;
+  }();
   if (size == 0) return 0;
+  db->CopyFrom(*seeded);
   const auto& procedures = Procedures();
   DdRequest request;
   request.procedure = procedures[data[0] % procedures.size()].name;

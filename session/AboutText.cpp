@@ -20,7 +20,7 @@ std::string AboutText(platform::Files& files, const platform::Locale& locale,
   const std::string exe = files.ExecutablePath();
   std::string date;
   if (const auto written = files.LastWriteTime(exe))
-    date = base::DateToStr(*written, locale) + " " + base::TimeToStr(*written, locale);
+    date = platform::DateToStr(*written, locale) + " " + platform::TimeToStr(*written, locale);
   const std::vector<std::string> lines = {
       "Peltora - Multimedia Version (PEL-TO) Kestro Interface",
       "",

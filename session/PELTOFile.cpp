@@ -56,7 +56,7 @@ void TPELTOFile::WriteInput(const InputValues& values) {
   base::TStringList lines;
   lines.Add(values.server);
   lines.Add("NAME^.02^`" + values.patientIEN + "^");
-  lines.Add("INTDATE^.05^" + base::DateToStr(clock_.Now(), locale_) + "^");
+  lines.Add("INTDATE^.05^" + platform::DateToStr(clock_.Now(), locale_) + "^");
   lines.Add("INTRCODE^.81^`" + values.userIEN + "^");
   lines.Add("ORDEREDBY^.09^`" + broker::Piece(values.orderedByItem(), "^", 1) + "^");
   lines.Add("PROGRAM^2^`" + base::IntToStr(values.programEntry) + "^");
@@ -185,7 +185,7 @@ bool TPELTOFile::CheckValue(FilingContext& context, int index, const std::string
 
 std::string TPELTOFile::Stamp() const {
   const base::TDateTime now = clock_.Now();
-  return base::DateToStr(now, locale_) + " " + base::TimeToStr(now, locale_);
+  return platform::DateToStr(now, locale_) + " " + platform::TimeToStr(now, locale_);
 }
 
 std::string TPELTOFile::SetAside() {

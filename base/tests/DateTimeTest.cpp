@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake/FakeLocale.h"
-
 namespace base {
 namespace {
 
@@ -27,16 +25,6 @@ TEST(FormatPicture, FollowsTheWorkstationPictures) {
       {march5, "yyyy-MM-dd", "2024-03-05"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatPicture(c.value, c.picture), c.text) << c.picture;
-}
-
-TEST(DateToStr, UsesTheLocalePort) {
-  platform::fake::FakeLocale us;
-  platform::fake::FakeLocale german("dd.MM.yyyy", "HH:mm:ss");
-  const TDateTime t{2024, 3, 5, 9, 30, 0, 0};
-  EXPECT_EQ(DateToStr(t, us), "3/5/2024");
-  EXPECT_EQ(TimeToStr(t, us), "9:30:00 AM");
-  EXPECT_EQ(DateTimeToStr(t, german), "05.03.2024 09:30:00");
-  EXPECT_EQ(DateTimeToStr(TDateTime{2024, 3, 5, 0, 0, 0, 0}, us), "3/5/2024");
 }
 
 }  // namespace

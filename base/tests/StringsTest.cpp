@@ -67,6 +67,30 @@ TEST(UpperCase, ChangesOnlyAtoZ) {
   EXPECT_GT(CompareText("abc", "AB"), 0);
 }
 
+TEST(IsDigits, OnlyANonEmptyRunOfDigits) {
+  EXPECT_TRUE(IsDigits("0"));
+  EXPECT_TRUE(IsDigits("0123456789"));
+  for (const char* text : {"", " 1", "1 ", "+1", "-1", "1.5", "\xb2", "/", ":"})
+    EXPECT_FALSE(IsDigits(text)) << text;
+}
+
+TEST(Split, GivesOneMorePartThanDelimiters) {
+  const struct {
+    const char* text;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"", {""}},
+      {"a", {"a"}},
+      {"|", {"", ""}},
+      {"a||b|", {"a", "", "b", ""}},
+      {"line one|line two", {"line one", "line two"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Split(c.text, '|'), c.parts) << c.text;
+    EXPECT_EQ(SplitView(c.text, '|').size(), c.parts.size()) << c.text;
+  }
+}
+
 TEST(Format, FormatsLongTexts) {
   const std::string big(100000, 'x');
   EXPECT_EQ(Format("'%s' (%d)", big.c_str(), 3).size(), big.size() + 6);

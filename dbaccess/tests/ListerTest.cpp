@@ -163,6 +163,27 @@ TEST(TQDLister, UnpackedReplyLaysValuesOutEntryAfterEntry) {
   EXPECT_EQ(first->WriteIDs.Count(), 0);
 }
 
+TEST(TQDLister, UnpackedRepeatedNumbersShareOneFieldAndRepeatedEntriesOneSetOfWriteIds) {
+  TQDLister lister;
+  // Field .01 twice, an empty number, and a value past the listed numbers.
+  lister.ParseResults(base::TStringList{"BEGIN_IDVALUES", ".01;;.01^4", "A", "e1", "B", "e2",
+                                        "END_IDVALUES", "BEGIN_IENs", "7", "7", "END_IENs",
+                                        "BEGIN_WIDVALUES", "WID^7^1", "w", "END_WIDVALUES"},
+                      nullptr);
+  ASSERT_EQ(lister.RecordList().Count(), 2);
+  const auto* first = static_cast<const TQDRecordObj*>(lister.RecordList().Objects(0));
+  const auto* second = static_cast<const TQDRecordObj*>(lister.RecordList().Objects(1));
+  EXPECT_EQ(first->Fields.ToVector(), (std::vector<std::string>{".01", "", ""}));
+  EXPECT_EQ(first->GetField(".01")->ExternalValue, "B");
+  EXPECT_EQ(first->GetField(".01")->IENS(), "7,");
+  EXPECT_EQ(static_cast<const TQDFieldObj*>(first->Fields.Objects(1))->ExternalValue, "e1");
+  EXPECT_EQ(static_cast<const TQDFieldObj*>(first->Fields.Objects(2))->ExternalValue, "e2");
+  EXPECT_EQ(second->Fields.Count(), 0);  // the section ends before its values
+  // The write identifiers go to the first entry of the number only.
+  EXPECT_EQ(first->WriteIDs.ToVector(), std::vector<std::string>{"w"});
+  EXPECT_EQ(second->WriteIDs.Count(), 0);
+}
+
 TEST(TQDLister, UnpackedCountsPastTheEndStopAtTheSectionAndNeverOverflow) {
   TQDLister lister;
   lister.ParseResults(base::TStringList{"BEGIN_IDVALUES", ".01^2147483647", "A", "END_IDVALUES",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "broker/Helpers.h"
 #include "dbaccess/Exceptions.h"
 #include "dbaccess/Iens.h"
 
@@ -106,6 +107,20 @@ TEST(Iens, NormalizeAddsOneTrailingComma) {
   } catch (const ENullParam& e) {
     EXPECT_EQ(e.Message(), "\"Required Parameter\" is null");
   }
+}
+
+TEST(LinePieces, GivesEveryPieceAsTheBrokersPieceDoes) {
+  for (const std::string line : {"", "^", "^^", "a", "a^", "^a", "1^A^B^w1^w2", "a^^b^", "x^y^^"}) {
+    const LinePieces pieces(line);
+    EXPECT_EQ(pieces.Count(), PieceCount(line)) << line;
+    for (int i = 1; i <= pieces.Count() + 2; ++i)
+      EXPECT_EQ(pieces[i], broker::Piece(line, "^", i)) << line << " piece " << i;
+  }
+  const std::string fields = ".01;;1;";
+  const LinePieces byField(fields, ';');
+  EXPECT_EQ(byField.Count(), 4);
+  EXPECT_EQ(byField[3], "1");
+  EXPECT_EQ(byField[4], "");
 }
 
 TEST(TQDRecordObj, GetFieldFindsTheFirstOccurrenceAndFieldForReusesIt) {

@@ -16,10 +16,10 @@
 #include "platform/win32/Win32Timer.h"
 #include "ui/Application.h"
 #else
-#include "platform/fake/FakeRegistry.h"
-#include "platform/fake/FakeTimer.h"
+#include "platform/MemoryRegistry.h"
 #include "platform/posix/PosixNet.h"
 #include "platform/posix/PosixProcesses.h"
+#include "platform/posix/PosixTimer.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
 #else
   // Linux has no registry: the broker's settings live in memory with their defaults.
   platform::posix::PosixNet net;
-  platform::fake::FakeRegistry registry;
+  platform::MemoryRegistry registry;
   platform::posix::PosixProcesses processes;
-  platform::fake::FakeTimerFactory timers;  // one call: the keep-alive never comes due
+  platform::posix::PosixTimerFactory timers;  // one call: the keep-alive never comes due
 #endif
   TerminalUi terminalUi(std::cerr);
   TerminalSignOnViews terminalViews(std::cerr);

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 
+#include "base/Strings.h"
 #include "kestro/dd/Screen.h"
 
 namespace kestro::dd {
@@ -98,18 +99,6 @@ std::string JoinHelp(const std::vector<std::string>& lines) {
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
   return out;
-}
-
-std::vector<std::string> SplitHelp(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t at = text.find('\n', start);
-    lines.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
-  }
-  return lines;
 }
 
 }  // namespace
@@ -239,12 +228,12 @@ void Database::LoadDictionary() {
     f.required = s.ColumnInt(12) != 0;
     f.allowsUnanswered = s.ColumnInt(13) != 0;
     f.zeroPiece = static_cast<int>(s.ColumnInt(14));
-    f.help = SplitHelp(s.ColumnText(15));
+    f.help = base::Split(s.ColumnText(15), '\n');
     auto file = files.find(f.file);
     if (file != files.end()) file->second.fields.push_back(std::move(f));
   }
   for (auto& [number, file] : files) dict.AddFile(std::move(file));
-  dict_ = std::move(dict);
+  dict_ = std::make_shared<const Dictionary>(std::move(dict));
 }
 
 bool Database::Exists(const std::string& file, int64_t ien) {
@@ -325,7 +314,7 @@ std::vector<int64_t> Database::WithValue(const std::string& file, const std::str
 }
 
 std::string Database::ZeroNode(const std::string& file, int64_t ien) {
-  const FileDef* def = dict_.File(file);
+  const FileDef* def = dict_->File(file);
   if (def == nullptr) return {};
   const std::map<std::string, std::string> values = Values(file, ien);
   std::vector<std::string> pieces;
@@ -394,13 +383,19 @@ void Database::Rollback() {
   sqlite3_free(error);
 }
 
+void Database::CopyFrom(Database& source) {
+  if (&source == this) return;
+  sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source.db_, "main");
+  if (backup == nullptr) throw DatabaseError(sqlite3_errmsg(db_));
+  sqlite3_backup_step(backup, -1);
+  if (sqlite3_backup_finish(backup) != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(db_));
+  dict_ = source.dict_;
+}
+
 PointerLookup Database::Lookup() {
   PointerLookup lookup;
   auto number = [](const std::string& ien) -> int64_t {
-    if (ien.empty() || ien.size() > 15) return 0;
-    for (char c : ien)
-      if (c < '0' || c > '9') return 0;
-    return std::stoll(ien);
+    return ien.size() <= 15 && base::IsDigits(ien) ? std::stoll(ien) : 0;
   };
   lookup.exists = [this, number](const std::string& file, const std::string& ien) {
     const int64_t n = number(ien);
@@ -408,13 +403,13 @@ PointerLookup Database::Lookup() {
   };
   lookup.byName = [this](const std::string& file, const std::string& name) {
     std::vector<std::string> out;
-    const FileDef* def = dict_.File(file);
+    const FileDef* def = dict_->File(file);
     if (def == nullptr) return out;
     for (int64_t ien : WithValue(file, def->nameField, name)) out.push_back(std::to_string(ien));
     return out;
   };
   lookup.name = [this, number](const std::string& file, const std::string& ien) {
-    const FileDef* def = dict_.File(file);
+    const FileDef* def = dict_->File(file);
     return def == nullptr ? std::string() : Value(file, number(ien), def->nameField);
   };
   lookup.passes = [this, number](const std::string& file, const std::string& ien,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -36,7 +37,7 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   std::mutex& Mutex() { return mutex_; }
-  const Dictionary& Dict() const { return dict_; }
+  const Dictionary& Dict() const { return *dict_; }
 
   // The date "T" stands for, as YYYYMMDD (the local date unless replaced).
   std::function<int()> Today;
@@ -70,6 +71,10 @@ class Database {
   void Commit();
   void Rollback();
 
+  // Replaces everything this database holds with a copy of source's, its dictionary too: a
+  // run of many cases can start each one from one seeded database instead of seeding again.
+  void CopyFrom(Database& source);
+
   // The type rules' view of this database.
   PointerLookup Lookup();
 
@@ -82,7 +87,8 @@ class Database {
 
   sqlite3* db_ = nullptr;
   std::map<const char*, sqlite3_stmt*> cache_;
-  Dictionary dict_;
+  // Shared with the databases copied from this one; it never changes once read.
+  std::shared_ptr<const Dictionary> dict_;
   std::mutex mutex_;
 };
 

@@ -4,22 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/Strings.h"
+
 namespace kestro::dd {
 
 namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-bool AllDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 // Days since 1970-01-01 of a civil date, and back.
 long DaysFromCivil(int y, int m, int d) {
@@ -53,17 +42,6 @@ bool ValidDate(int y, int m, int d) {
 
 int Compose(int y, int m, int d) {
   return ValidDate(y, m, d) ? y * 10000 + m * 100 + d : 0;
-}
-
-std::vector<std::string> Split(const std::string& text, char delimiter) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(delimiter, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
 }
 
 // A decimal number in its shortest form ("007.50" gives "7.5"), or empty when the text is no
@@ -145,7 +123,7 @@ bool CheckText(const FieldDef& field, const std::string& text, std::string& reas
 
 // An entry number in its one stored form ("007" is entry 7, stored as "7"), or empty.
 std::string CanonicalIen(const std::string& text) {
-  if (!AllDigits(text) || text.size() > 12) return {};
+  if (!base::IsDigits(text) || text.size() > 12) return {};
   const long long n = std::strtoll(text.c_str(), nullptr, 10);
   return n > 0 ? std::to_string(n) : std::string();
 }
@@ -169,7 +147,7 @@ std::vector<std::pair<std::string, std::string>> FieldDef::Codes() const {
   if (type == FieldType::YesNo) return {{"1", "YES"}, {"0", "NO"}};
   std::vector<std::pair<std::string, std::string>> out;
   if (codes.empty()) return out;
-  for (const std::string& item : Split(codes, ';')) {
+  for (const std::string& item : base::Split(codes, ';')) {
     const size_t colon = item.find(':');
     if (colon == std::string::npos) continue;
     out.emplace_back(item.substr(0, colon), item.substr(colon + 1));
@@ -288,26 +266,26 @@ Dictionary Dictionary::Standard() {
 }
 
 int ParseDate(const std::string& raw, int today) {
-  const std::string text = Upper(raw);
+  const std::string text = base::UpperCase(raw);
   if (text == "T" || text == "TODAY" || text == "NOW") return today;
   if (text.size() > 2 && text[0] == 'T' && (text[1] == '+' || text[1] == '-')) {
     const std::string digits = text.substr(2);
-    if (!AllDigits(digits) || digits.size() > 5) return 0;
+    if (!base::IsDigits(digits) || digits.size() > 5) return 0;
     const long days = std::strtol(digits.c_str(), nullptr, 10) * (text[1] == '-' ? -1 : 1);
     const int y = today / 10000, m = today / 100 % 100, d = today % 100;
     if (!ValidDate(y, m, d)) return 0;
     const int out = CivilFromDays(DaysFromCivil(y, m, d) + days);
     return ValidDate(out / 10000, out / 100 % 100, out % 100) ? out : 0;
   }
-  if (text.size() == 8 && AllDigits(text)) {
+  if (text.size() == 8 && base::IsDigits(text)) {
     const int v = std::atoi(text.c_str());
     return Compose(v / 10000, v / 100 % 100, v % 100);
   }
   for (char delimiter : {'/', '-'}) {
-    const std::vector<std::string> parts = Split(text, delimiter);
+    const std::vector<std::string> parts = base::Split(text, delimiter);
     if (parts.size() != 3) continue;
     for (const std::string& p : parts)
-      if (!AllDigits(p) || p.size() > 4) return 0;
+      if (!base::IsDigits(p) || p.size() > 4) return 0;
     const int a = std::atoi(parts[0].c_str());
     const int b = std::atoi(parts[1].c_str());
     const int c = std::atoi(parts[2].c_str());
@@ -357,11 +335,11 @@ std::optional<Converted> ToInternal(const FieldDef& field, const std::string& va
     }
     case FieldType::Set:
     case FieldType::YesNo: {
-      const std::string upper = Upper(value);
+      const std::string upper = base::UpperCase(value);
       for (const auto& [code, meaning] : field.Codes()) {
         const bool yesNoLetter =
             field.type == FieldType::YesNo && upper.size() == 1 && upper[0] == meaning[0];
-        if ((field.type == FieldType::Set && Upper(code) == upper) || upper == meaning ||
+        if ((field.type == FieldType::Set && base::UpperCase(code) == upper) || upper == meaning ||
             yesNoLetter)
           return Converted{code, meaning};
       }
@@ -379,7 +357,8 @@ std::optional<Converted> ToInternal(const FieldDef& field, const std::string& va
           return std::nullopt;
         }
       } else {
-        const std::vector<std::string> found = lookup.byName(field.pointsTo, Upper(value));
+        const std::vector<std::string> found =
+            lookup.byName(field.pointsTo, base::UpperCase(value));
         if (found.size() != 1) {
           reason = found.empty()
                        ? "No entry of file " + field.pointsTo + " is named '" + value + "'."
@@ -420,7 +399,7 @@ bool IsValidInternal(const FieldDef& field, const std::string& value, const Poin
       return true;
     }
     case FieldType::Date: {
-      if (value.size() == 8 && AllDigits(value) && ParseDate(value, 0) != 0) return true;
+      if (value.size() == 8 && base::IsDigits(value) && ParseDate(value, 0) != 0) return true;
       reason = "The value '" + value + "' is not a stored date (YYYYMMDD).";
       return false;
     }

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/Strings.h"
+
 namespace kestro {
 namespace {
 
@@ -25,12 +27,9 @@ std::string_view Word(std::string_view& text) {
 }
 
 bool ToInt(std::string_view text, int& value) {
-  if (text.empty() || text.size() > 7) return false;
+  if (text.size() > 7 || !base::IsDigits(text)) return false;
   value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
+  for (char c : text) value = value * 10 + (c - '0');
   return true;
 }
 

@@ -2,20 +2,15 @@
 
 #include <vector>
 
+#include "base/Strings.h"
+
 namespace kestro {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  size_t start = 0;
-  for (;;) {
-    const size_t bar = text.find('|', start);
-    lines.push_back(text.substr(start, bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
-  return lines;
+// A message setting of lines split at "|"; no setting, or an empty one, adds no line.
+std::vector<std::string> MessageLines(const std::string& text) {
+  if (text.empty()) return {};
+  return base::Split(text, '|');
 }
 
 }  // namespace
@@ -52,7 +47,7 @@ bool ApplySeed(const std::string& name, const Settings& settings, UserStore& sto
     entry.user.autoSignOn = settings.Flag(key + ".auto-signon", entry.user.autoSignOn);
     entry.user.mustChangeVerify =
         settings.Flag(key + ".must-change-verify", entry.user.mustChangeVerify);
-    entry.user.messages = Lines(settings.Get(key + ".message"));
+    entry.user.messages = MessageLines(settings.Get(key + ".message"));
     store.PutUser(entry.user);
   }
   const std::string intro = settings.Get("intro");

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "base/Strings.h"
+
 namespace kestro {
 namespace {
 std::string Trimmed(const std::string& text) {
@@ -31,13 +33,9 @@ void Settings::LoadFile(const std::string& path) {
 }
 
 std::string Settings::Get(const std::string& key, const std::string& fallback) const {
-  std::string name = "KESTRO_SIM_";
-  for (char c : key) {
-    if (c == '.' || c == '-')
-      name.push_back('_');
-    else
-      name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-  }
+  std::string name = "KESTRO_SIM_" + base::UpperCase(key);
+  for (char& c : name)
+    if (c == '.' || c == '-') c = '_';
   if (const char* value = std::getenv(name.c_str())) return value;
   const auto found = values_.find(key);
   return found == values_.end() ? fallback : found->second;

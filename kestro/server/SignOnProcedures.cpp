@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Strings.h"
 #include "broker/CodeRows.h"
 #include "kestro/server/Procedures.h"
 #include "kestro/server/UserStore.h"
@@ -16,18 +17,6 @@ namespace {
 constexpr int kMaxFailedSignOns = 5;
 
 const char* const kInvalidPair = "Not a valid ACCESS CODE/VERIFY CODE pair.";
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (;;) {
-    const size_t bar = text.find('|', start);
-    lines.push_back(text.substr(start, bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
-  return lines;
-}
 
 // The reply of "ZDS AV CODE": user number, refused, must change the verify code, message text,
 // an unused line, the count of sign-on message lines, then those lines.
@@ -62,9 +51,12 @@ Reply SignonSetup(CallContext& call, const CallRequest&) {
                        std::to_string(call.server.port), "0", silent ? "1" : "0"});
 }
 
+// The introduction's lines split at "|"; an empty introduction is sent as one empty line.
 Reply IntroMessage(CallContext& call, const CallRequest&) {
-  return Reply::Lines(SplitLines(call.users.Setting(
-      "intro", "Welcome to the Kestro clinical server simulator.|Authorised use only.")));
+  return Reply::Lines(base::Split(
+      call.users.Setting("intro",
+                         "Welcome to the Kestro clinical server simulator.|Authorised use only."),
+      '|'));
 }
 
 Reply AvCode(CallContext& call, const CallRequest& request) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Strings.h"
 #include "kestro/server/Procedures.h"
 
 namespace kestro {
@@ -46,11 +47,9 @@ Reply Version(CallContext&, const CallRequest& request) {
 Reply Bulk(CallContext&, const CallRequest& request) {
   const std::string count = LiteralParam(request, 0);
   size_t size = 0;
-  if (count.empty() || count.size() > 9) return Reply::Error("KXSIM BULK needs a byte count");
-  for (char c : count) {
-    if (c < '0' || c > '9') return Reply::Error("KXSIM BULK needs a byte count");
-    size = size * 10 + static_cast<size_t>(c - '0');
-  }
+  if (count.size() > 9 || !base::IsDigits(count))
+    return Reply::Error("KXSIM BULK needs a byte count");
+  for (char c : count) size = size * 10 + static_cast<size_t>(c - '0');
   if (size > kMaxBulk) return Reply::Error("KXSIM BULK count too large");
   std::string text;
   text.reserve(size);

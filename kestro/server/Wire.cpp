@@ -1,14 +1,9 @@
 #include "kestro/server/Wire.h"
 
+#include "base/Strings.h"
+
 namespace kestro {
 namespace {
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 // A cursor over the body that refuses to read past its end.
 class Reader {
@@ -24,7 +19,7 @@ class Reader {
   }
   bool Number(size_t digits, size_t& value) {
     std::string_view field;
-    if (!Take(digits, field) || !AllDigits(field)) return false;
+    if (!Take(digits, field) || !base::IsDigits(field)) return false;
     value = 0;
     for (char c : field) value = value * 10 + static_cast<size_t>(c - '0');
     return true;
@@ -72,7 +67,7 @@ bool ParseConnect(std::string_view body, ConnectMessage& out, std::string& reaso
   if (address.empty() || address.size() > 15) return Fail(reason, "connect address wrong");
   for (char c : address)
     if ((c < '0' || c > '9') && c != '.') return Fail(reason, "connect address wrong");
-  if (!AllDigits(port) || port.size() > 5) return Fail(reason, "connect port wrong");
+  if (!base::IsDigits(port) || port.size() > 5) return Fail(reason, "connect port wrong");
   int number = 0;
   for (char c : port) number = number * 10 + (c - '0');
   if (number < 1 || number > 65535) return Fail(reason, "connect port out of range");
@@ -160,7 +155,7 @@ bool ParseCall(Reader& in, std::string_view block, CallRequest& out, std::string
 }  // namespace
 
 bool ParseTotal(std::string_view digits, size_t& total) {
-  if (digits.size() != 5 || !AllDigits(digits)) return false;
+  if (digits.size() != 5 || !base::IsDigits(digits)) return false;
   total = 0;
   for (char c : digits) total = total * 10 + static_cast<size_t>(c - '0');
   return true;

@@ -3,7 +3,7 @@
 // temporary folder, seeded with the demo users, and stops it again.
 //
 //   kestro::testing::ServerProcess server;             // started and listening, or it throws
-//   broker.Server = server.Host(); broker.ListenerPort = server.Port();
+//   broker.SetServer(server.Host()); broker.ListenerPort = server.Port();  // a TRPCBroker
 //   server.SetFaults({"ZDS INTRO MSG: times 1 close-mid-reply"});  // from the next call on
 //   ...                                                // stopped by the destructor
 //

@@ -36,7 +36,7 @@ TEST(Win32Locale, GivesPicturesThatFormatADate) {
   st.wDayOfWeek = 2;
   char buffer[64];
   ASSERT_GT(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &st, date.c_str(), buffer, sizeof(buffer)), 0);
-  EXPECT_EQ(base::DateToStr(base::TDateTime{2024, 3, 5, 0, 0, 0, 0}, locale), buffer);
+  EXPECT_EQ(platform::DateToStr(base::TDateTime{2024, 3, 5, 0, 0, 0, 0}, locale), buffer);
 }
 
 }  // namespace

@@ -68,5 +68,24 @@ TEST(Persistence, EntriesAndTheDictionarySurviveAReopen) {
   }
 }
 
+TEST(Persistence, ACopyStartsFromTheSourceAndWhatItFilesStaysInIt) {
+  Database seeded(":memory:");
+  SeedDemo(seeded, {{1, "KESTRO,CLINICIAN"}}, 20);
+  Dictionary empty;
+  Database copy(":memory:", empty);
+  ASSERT_EQ(copy.Dict().File("604"), nullptr);
+  for (int round = 0; round < 2; ++round) {
+    copy.CopyFrom(seeded);
+    EXPECT_EQ(copy.Count("200"), 21);
+    EXPECT_EQ(copy.Count("604"), 0);
+    ASSERT_NE(copy.Dict().File("604"), nullptr);
+    // The copy's cached statements still work after the copy replaced the tables under them.
+    const DdReply filed = Dispatch(copy, DdRequest{"JVAPI NEW PEL", {}}, DdCaller{1});
+    EXPECT_EQ(filed.lines.at(1), "1");
+    EXPECT_EQ(copy.Count("604"), 1);
+  }
+  EXPECT_EQ(seeded.Count("604"), 0);
+}
+
 }  // namespace
 }  // namespace kestro::dd

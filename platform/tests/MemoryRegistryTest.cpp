@@ -5,8 +5,8 @@
 namespace platform::fake {
 namespace {
 
-TEST(FakeRegistry, BehavesLikeTheSystemRegistryForKeysAndValues) {
-  FakeRegistry reg;
+TEST(MemoryRegistry, BehavesLikeTheSystemRegistryForKeysAndValues) {
+  MemoryRegistry reg;
   EXPECT_EQ(reg.OpenKeyReadOnly(RootKey::LocalMachine, "Software\\X"), nullptr);
   EXPECT_EQ(reg.OpenKey(RootKey::LocalMachine, "Software\\X", false), nullptr);
   auto key = reg.OpenKey(RootKey::LocalMachine, "Software\\X", true);
@@ -21,6 +21,11 @@ TEST(FakeRegistry, BehavesLikeTheSystemRegistryForKeysAndValues) {
   EXPECT_THROW(read->WriteString("a", "b"), ERegistryException);
   // The same path under another root is another key.
   EXPECT_EQ(reg.OpenKeyReadOnly(RootKey::CurrentUser, "Software\\X"), nullptr);
+  EXPECT_TRUE(key->DeleteValue("NAME"));
+  EXPECT_FALSE(read->ValueExists("Name"));
+  EXPECT_TRUE(reg.DeleteKey(RootKey::LocalMachine, "\\software\\x\\"));
+  EXPECT_EQ(reg.OpenKeyReadOnly(RootKey::LocalMachine, "Software\\X"), nullptr);
+  EXPECT_EQ(read->ReadInteger("Count"), 7);  // a key open when it was deleted stays readable
 }
 
 TEST(FakeRegistry, ReadErrorsNameTheValue) {
