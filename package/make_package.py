@@ -199,6 +199,14 @@ def build(bindir, arch, version, outdir, env):
         raise PackageError(f"unknown architecture {arch} (x86 or x64)")
     if not re.fullmatch(r"\d+\.\d+\.\d+\.\d+", version):
         raise PackageError(f"the version {version} is not of the form a.b.c.d")
+    stem = f"QM_PELTO-{version}-{arch}"
+    target = os.path.join(outdir, stem + ".msi")
+    debug_target = os.path.join(outdir, stem + "-debug")
+    # A package left from an earlier run must not pass for the result of this one.
+    if os.path.exists(target):
+        os.remove(target)
+    shutil.rmtree(debug_target, ignore_errors=True)
+
     check_programs(bindir, arch, version)
     signer = Signer.configured(env)
     for tool in ("wixl", "msibuild", "msiinfo") + (("osslsigncode", "openssl") if signer else ()):
@@ -206,14 +214,6 @@ def build(bindir, arch, version, outdir, env):
             raise PackageError(f"the command {tool} is missing (./run setup installs it)")
 
     os.makedirs(outdir, exist_ok=True)
-    stem = f"QM_PELTO-{version}-{arch}"
-    target = os.path.join(outdir, stem + ".msi")
-    debug_target = os.path.join(outdir, stem + "-debug")
-    # A package left from an earlier run must not pass for the result of this one.
-    for old in (target,):
-        if os.path.exists(old):
-            os.remove(old)
-    shutil.rmtree(debug_target, ignore_errors=True)
 
     staging = tempfile.mkdtemp(prefix=f".{stem}-", dir=outdir)
     try:

@@ -315,7 +315,11 @@ def run_installed(p, target):
 def scenario_upgrade(p):
     """A package of a higher version replaces a lower one in its folder, without being told
     the folder again, and leaves exactly its own files; the lower one then refuses to go over
-    it."""
+    it. Programs of another version than the package's are not packaged."""
+    # Programs that carry another version than the package would be a stale tree: refused.
+    status, output, _ = p.build(version="9.9.9.9")
+    p.expect(status != 0 and "QM_PELTO.exe carries version" in output,
+             f"a package of programs of another version: {status} {output}")
     old_version = "0.9.0.0"
     old_bin = p.old_programs(old_version)
     old_msi, _ = p.built(version=old_version, bindir=old_bin)
