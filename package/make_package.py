@@ -36,6 +36,10 @@ SIGNED_NAME = "PEL-TO Kestro Interface"
 PERMANENT = 16
 # Custom action type: set a property, at once where it stands in the sequence.
 SET_PROPERTY = 51
+# Upgrade attribute: the version given as the highest one to replace is replaced too.
+VERSION_MAX_INCLUSIVE = 0x200
+UPGRADE_COLUMNS = ("UpgradeCode", "VersionMin", "VersionMax", "Language", "Attributes", "Remove",
+                   "ActionProperty")
 
 
 class PackageError(Exception):
@@ -177,6 +181,19 @@ def complete_tables(msi, staging):
                        f"WHERE `Component`={sql_text(component)}")
     queries.append(f"UPDATE `CustomAction` SET `Type`={SET_PROPERTY} "
                    "WHERE `Action`='UseSavedInstallDir'")
+    # A workstation has one copy of the programs: the package of the other architecture and
+    # the same version is replaced as an older one would be, never installed beside this one
+    # into the same folder. (The same package again is the same product and replaces nothing.)
+    for row in export_table(msi, "Upgrade"):
+        fields = dict(zip(UPGRADE_COLUMNS, row + [""] * len(UPGRADE_COLUMNS)))
+        if fields["ActionProperty"] != "WIX_UPGRADE_DETECTED":
+            continue
+        fields["Attributes"] = str(int(fields["Attributes"]) | VERSION_MAX_INCLUSIVE)
+        given = [c for c in UPGRADE_COLUMNS if fields[c]]
+        values = [fields[c] if c == "Attributes" else sql_text(fields[c]) for c in given]
+        queries.append("DELETE FROM `Upgrade` WHERE `ActionProperty`='WIX_UPGRADE_DETECTED'")
+        queries.append(f"INSERT INTO `Upgrade` ({', '.join(f'`{c}`' for c in given)}) "
+                       f"VALUES ({', '.join(values)})")
     properties = {row[0]: row[1] for row in export_table(msi, "Property")}
     secure = [p for p in properties.get("SecureCustomProperties", "").split(";") if p]
     secure += [p for p in ("INSTALLDIR", "KESTRO_SERVER", "KESTRO_PORT") if p not in secure]

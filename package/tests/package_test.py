@@ -51,6 +51,7 @@ class Package(Logs):
         self.version = args.version
         self.name = name
         self.out = os.path.abspath(os.path.join(args.out, name))
+        self.other_bin = args.other_bin and os.path.abspath(args.other_bin)
         self.view = "/reg:64" if self.arch == "x64" else "/reg:32"
         self.runs = 0
         self.to_remove = []
@@ -65,17 +66,18 @@ class Package(Logs):
         os.makedirs(self.root)
 
     # --- building ---------------------------------------------------------------------------
-    def build(self, version=None, bindir=None, env=None, out=None):
+    def build(self, version=None, bindir=None, env=None, out=None, arch=None):
         """Runs make_package.py; returns (exit status, its output, the package path)."""
         version = version or self.version
+        arch = arch or self.arch
         out = out or os.path.join(self.out, "packages")
         result = subprocess.run(
             [sys.executable, os.path.join(ROOT, "package", "make_package.py"),
-             "--bin", bindir or self.bin, "--arch", self.arch, "--version", version,
+             "--bin", bindir or self.bin, "--arch", arch, "--version", version,
              "--out", out],
             env=env or without_signing(), stdin=subprocess.DEVNULL, capture_output=True,
             text=True, timeout=120)
-        msi = os.path.join(out, f"QM_PELTO-{version}-{self.arch}.msi")
+        msi = os.path.join(out, f"QM_PELTO-{version}-{arch}.msi")
         return result.returncode, result.stdout + result.stderr, msi
 
     def built(self, **kw):
@@ -315,7 +317,8 @@ def run_installed(p, target):
 def scenario_upgrade(p):
     """A package of a higher version replaces a lower one in its folder, without being told
     the folder again, and leaves exactly its own files; the lower one then refuses to go over
-    it. Programs of another version than the package's are not packaged."""
+    it. Programs of another version than the package's are not packaged; the 64-bit package
+    replaces the 32-bit one of the same version."""
     # Programs that carry another version than the package would be a stale tree: refused.
     status, output, _ = p.build(version="9.9.9.9")
     p.expect(status != 0 and "QM_PELTO.exe carries version" in output,
@@ -341,6 +344,16 @@ def scenario_upgrade(p):
     p.expect_programs(target)
     p.uninstall(new_msi)
     p.expect(not os.path.exists(target) or not os.listdir(target), "files left after removal")
+
+    if p.other_bin:
+        # The 32-bit package of the same version, then this one: one copy in the folder.
+        other_msi, _ = p.built(bindir=p.other_bin, arch="x86")
+        p.install(other_msi, f"INSTALLDIR={target_win}")
+        p.expect_programs(target, bindir=p.other_bin)
+        p.install(new_msi)
+        p.expect_programs(target)
+        p.expect(not p.registered(other_msi), "the 32-bit product is still registered")
+        p.uninstall(new_msi)
 
 
 def scenario_settings(p):
@@ -485,6 +498,7 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--scenario", required=True, choices=sorted(SCENARIOS))
+    parser.add_argument("--other-bin", help="the 32-bit tree's bin, for the 64-bit package")
     args = parser.parse_args()
     if not PREFIX:
         print("needs WINEPREFIX (./run test sets it)")
