@@ -133,10 +133,12 @@ class Package(Logs):
 
     # --- the registry -----------------------------------------------------------------------
     def reg(self, *args):
-        with open(self.path("reg.out"), "w") as out:
-            result = subprocess.run(["wine", "reg", *args], stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.PIPE, stderr=out, text=True, timeout=120)
-        return result.returncode, result.stdout
+        with open(self.path("reg.out"), "wb") as out:
+            status = subprocess.run(["wine", "reg", *args], stdin=subprocess.DEVNULL,
+                                    stdout=out, stderr=subprocess.DEVNULL,
+                                    timeout=120).returncode
+        with open(self.path("reg.out"), errors="replace") as f:
+            return status, f.read()
 
     def reg_query(self, key, name, view=None):
         """(type, data) of a value (name None: the key itself, as ("key", "")), or None."""
