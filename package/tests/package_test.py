@@ -55,7 +55,6 @@ class Package(Logs):
         self.view = "/reg:64" if self.arch == "x64" else "/reg:32"
         self.runs = 0
         self.to_remove = []
-        self.frozen = []
         # Every scenario's folders lie under one folder of drive C: of the prefix.
         self.root_win = f"C:\\qm-package-tests\\{self.arch}-{name}"
         self.root = os.path.join(PREFIX, "drive_c", "qm-package-tests", f"{self.arch}-{name}")
@@ -200,15 +199,17 @@ class Package(Logs):
         if os.geteuid() != 0:
             os.chmod(path, 0o555)
             return True
-        if subprocess.run(["chattr", "+i", path], capture_output=True).returncode != 0:
+        # chattr (e2fsprogs): the immutable flag holds for root too, where the file system has it.
+        if shutil.which("chattr") is None or subprocess.run(
+                ["chattr", "+i", path], capture_output=True).returncode != 0:
             return False
-        self.frozen.append(path)
         return True
 
 
 def unfreeze_all(path):
     if os.path.isdir(path):
-        subprocess.run(["chattr", "-R", "-i", path], capture_output=True)
+        if shutil.which("chattr"):
+            subprocess.run(["chattr", "-R", "-i", path], capture_output=True)
         for folder, dirs, _ in os.walk(path):
             for d in dirs:
                 os.chmod(os.path.join(folder, d), 0o755)
