@@ -26,6 +26,9 @@ if(MSVC)
 elseif(WIN32)
   # One copied folder must run on a clean Windows: no MinGW runtime DLLs beside the programs.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Line tables and function names, no types or locals: enough to turn a crash address into a
+  # function and line; the shipped files leave it in their separate .debug files.
+  add_compile_options(-g1)
 endif()
 if(WIN32)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)

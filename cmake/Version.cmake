@@ -10,6 +10,21 @@ if(WIN32)
   enable_language(RC)
 endif()
 
+# The product version in four fields (1.0.0.0): every version resource and the installer
+# package carry this one.
+set(QM_PRODUCT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+foreach(part PATCH TWEAK)
+  if("${PROJECT_VERSION_${part}}" STREQUAL "")
+    string(APPEND QM_PRODUCT_VERSION ".0")
+  else()
+    string(APPEND QM_PRODUCT_VERSION ".${PROJECT_VERSION_${part}}")
+  endif()
+endforeach()
+
+# The files a workstation gets; the package installs these three and nothing else. Each is
+# stripped after linking, its debug information kept in bin/.debug/ for crash analysis.
+set(QM_SHIPPED_FILES QM_PELTO.exe QM_PELTO_SD.exe QM_PELTO_KH.dll)
+
 # qm_version_resource(target DESCRIPTION text [MANIFEST] [FILE_VERSION a.b.c.d])
 #   Compiles a version resource into a Windows program or library: company, product and
 #   product version from the project, the file version from the project unless given. With
@@ -20,14 +35,7 @@ function(qm_version_resource target)
   if(NOT WIN32)
     return()
   endif()
-  set(product_version "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
-  foreach(part PATCH TWEAK)
-    if("${PROJECT_VERSION_${part}}" STREQUAL "")
-      string(APPEND product_version ".0")
-    else()
-      string(APPEND product_version ".${PROJECT_VERSION_${part}}")
-    endif()
-  endforeach()
+  set(product_version ${QM_PRODUCT_VERSION})
   set(file_version ${product_version})
   if(ARG_FILE_VERSION)
     set(file_version ${ARG_FILE_VERSION})
@@ -65,4 +73,25 @@ function(qm_version_resource target)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
   configure_file(${QM_VERSION_TEMPLATE} ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
+  if(QM_ORIGINAL_FILENAME IN_LIST QM_SHIPPED_FILES)
+    qm_split_debug_info(${target})
+  endif()
+endfunction()
+
+# qm_split_debug_info(target): after each link, moves the debug information of the target's
+# file into bin/.debug/<file>.debug and leaves the file stripped, with a debug link naming
+# that file (a debugger looks for it in .debug/ beside the program). The crash address of a
+# workstation's program maps to a function and line with the .debug file of the same build.
+function(qm_split_debug_info target)
+  if(MSVC OR NOT CMAKE_OBJCOPY)
+    return()
+  endif()
+  set(debug_dir $<TARGET_FILE_DIR:${target}>/.debug)
+  set(debug_file ${debug_dir}/$<TARGET_FILE_NAME:${target}>.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${debug_dir}
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${debug_file}
+            $<TARGET_FILE:${target}>
+    VERBATIM)
 endfunction()
