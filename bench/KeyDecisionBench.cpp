@@ -59,12 +59,13 @@ BENCHMARK(BM_DecideKey);
 
 void BM_HandleKey(benchmark::State& state) {
   CountingActions actions;
+  keyhook::PeekedKey peeked;
   const long before = g_allocations.load();
   size_t i = 0;
   for (auto _ : state) {
     const Event& e = kEvents[i++ % std::size(kEvents)];
     benchmark::DoNotOptimize(
-        keyhook::HandleKey(0, e.vk, static_cast<int64_t>(e.data), e.name, actions));
+        keyhook::HandleKey(0, e.vk, static_cast<int64_t>(e.data), e.name, peeked, actions));
   }
   benchmark::DoNotOptimize(actions.count);
   state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);

@@ -37,8 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (d.nameEscape && !keyhook::IsSwallowedName(read)) __builtin_trap();
 
   Counting actions;
-  const intptr_t result = keyhook::HandleKey(code, vk, keyData, name, actions);
+  keyhook::PeekedKey peeked;
+  const intptr_t result = keyhook::HandleKey(code, vk, keyData, name, peeked, actions);
   if (actions.pairs != d.EscapePairs() || actions.counts != (d.counted ? 1 : 0)) __builtin_trap();
   if (result != (code < 0 ? 5 : (d.swallowed ? -1 : 0))) __builtin_trap();
+
+  // The same key taken right after: a swallowed key first seen on a peek acts no more.
+  Counting taken;
+  const bool again = code == keyhook::kHcNoRemove && d.swallowed;
+  if (keyhook::HandleKey(keyhook::kHcAction, vk, keyData, name, peeked, taken) !=
+      (d.swallowed ? -1 : 0))
+    __builtin_trap();
+  if (taken.pairs != (again ? 0 : d.EscapePairs()) || taken.counts != (again || !d.counted ? 0 : 1))
+    __builtin_trap();
+  if (peeked.held) __builtin_trap();
   return 0;
 }

@@ -30,6 +30,20 @@ bool IsSwallowedName(std::string_view name) noexcept;
 // most kMaxKeyName characters are looked at), virtual-key code and key data.
 KeyDecision DecideKey(std::string_view name, uint64_t virtualKey, uint32_t keyData) noexcept;
 
+// The hook codes of a key event: 0 when the program takes the key from its queue, 3 when it
+// only peeks at it and leaves it there.
+inline constexpr int kHcAction = 0;
+inline constexpr int kHcNoRemove = 3;
+
+// What one thread keeps from one hook call to the next: the swallowed key it last answered
+// on a peek, so that seeing that same keystroke again does not answer or count it twice.
+struct PeekedKey {
+  bool held = false;
+  uint64_t virtualKey = 0;
+  uint32_t keyData = 0;
+  bool operator==(const PeekedKey&) const = default;
+};
+
 // What the hook acts through, so that the sequence of one event can be checked without a system.
 class KeyActions {
  public:
@@ -43,7 +57,8 @@ class KeyActions {
 
 // Runs one hook call: the decision, its Escape pairs and count in order, and the result
 // (-1 swallows, 0 passes; for a negative code the next hook's result replaces either).
+// `peeked` is the calling thread's own: read and updated here, every keystroke acts once.
 intptr_t HandleKey(int code, uint64_t virtualKey, int64_t keyData, std::string_view name,
-                   KeyActions& actions) noexcept;
+                   PeekedKey& peeked, KeyActions& actions) noexcept;
 
 }  // namespace keyhook

@@ -185,7 +185,7 @@ void TfrmSDMain::Timer1Timer() {
   if (closing_ || record_ == nullptr) return;
   CheckSystemKeys();
   // The hook in other processes writes the count; read it once for this tick.
-  const uint32_t keyCount = record_->KeyCount;
+  const uint32_t keyCount = keyhook::ReadKeyCount(*record_);
   if (keyCount != FLastKeyCount) {
     desktop_.PostSysCommand(static_cast<WindowId>(record_->TargetWindow), platform::kScScreenSave);
     FLastKeyCount = keyCount;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
+#include <string>
 
 #include "broker/CodeRows.h"
 #include "broker/Helpers.h"
@@ -22,6 +24,20 @@ TEST(CodeRows, EachRowIsAnOrderOfThePrintableCharactersWithoutTheCaret) {
     distinct.insert(row);
   }
   EXPECT_EQ(distinct.size(), CodeRows.size());
+}
+
+// The server undoes the substitution with its own copy of these rows, so they must never change.
+// Every test of Encrypt decodes with the table it encodes with, and only a fingerprint of the
+// rows notices an edited one: a 64-bit FNV-1a over the rows in order, each ended by a line feed.
+TEST(CodeRows, AreTheRowsTheServerHolds) {
+  uint64_t hash = 0xcbf29ce484222325u;
+  for (const auto row : CodeRows) {
+    for (const char c : std::string(row) + "\n") {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 0x100000001b3u;
+    }
+  }
+  EXPECT_EQ(hash, 0x046fb72511fbd377u);
 }
 
 TEST(Encrypt, AddsTwoDistinctMarkersAndTheServerDecodesIt) {

@@ -70,9 +70,15 @@ TEST_F(Win32Ports, ChangesShellWindowsAndPostsMessages) {
   EXPECT_EQ(GetAncestor(button, GA_PARENT), GetDesktopWindow());
   desktop.SetParent(Id(button), Id(bar));
   EXPECT_EQ(GetParent(button), bar);
-  // Nothing is done to no window.
-  desktop.Show(0, true);
+  // A shell window that was not found is 0: the port calls nothing for it, so the system has no
+  // invalid handle to refuse and the windows that exist keep their state.
+  SetLastError(ERROR_SUCCESS);
+  desktop.Show(0, false);
   desktop.Enable(0, false);
+  desktop.SetParent(0, Id(bar));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_TRUE(IsWindowVisible(bar));
+  EXPECT_TRUE(IsWindowEnabled(bar));
 
   desktop.Post(Id(bar), WM_USER + 7, 3, 4);
   MSG m{};

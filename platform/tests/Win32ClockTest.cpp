@@ -14,12 +14,20 @@ TEST(Win32Clock, TickCountAdvancesAndNowIsTheLocalTime) {
   const DWORD start = GetTickCount();
   while (clock.TickCount() == first && GetTickCount() - start < 10000) Sleep(1);
   EXPECT_NE(clock.TickCount(), first);
-  SYSTEMTIME t;
-  GetLocalTime(&t);
+  // Every field, read between two looks at the system's local time: down to the second, the
+  // clock's reading lies between them (a year, month or field mixed up would fall outside).
+  const auto seconds = [](int y, int mo, int d, int h, int mi, int s) {
+    return ((((static_cast<long long>(y) * 13 + mo) * 32 + d) * 24 + h) * 60 + mi) * 60 + s;
+  };
+  SYSTEMTIME before, after;
+  GetLocalTime(&before);
   const base::TDateTime now = clock.Now();
-  EXPECT_EQ(now.year, t.wYear);
-  EXPECT_GE(now.month, 1);
-  EXPECT_LE(now.month, 12);
+  GetLocalTime(&after);
+  const long long at = seconds(now.year, now.month, now.day, now.hour, now.minute, now.second);
+  EXPECT_GE(at, seconds(before.wYear, before.wMonth, before.wDay, before.wHour, before.wMinute,
+                        before.wSecond));
+  EXPECT_LE(at, seconds(after.wYear, after.wMonth, after.wDay, after.wHour, after.wMinute,
+                        after.wSecond));
 }
 
 TEST(Win32Locale, GivesPicturesThatFormatADate) {

@@ -16,7 +16,16 @@ TEST(Win32Processes, StartsAProgramWaitsAndClosesItsHandles) {
   ASSERT_TRUE(started.has_value());
   processes.WaitForInputIdle(*started);
   EXPECT_EQ(WaitForSingleObject(reinterpret_cast<HANDLE>(started->process), 60000), WAIT_OBJECT_0);
+  DWORD flags = 0;
+  ASSERT_TRUE(GetHandleInformation(reinterpret_cast<HANDLE>(started->thread), &flags));
   processes.CloseHandles(*started);
+  // Both handles are gone: the system no longer knows them. Both are asked before a failure
+  // is written, since writing it may take a handle value that was just given back.
+  const bool processKnown =
+      GetHandleInformation(reinterpret_cast<HANDLE>(started->process), &flags);
+  const bool threadKnown = GetHandleInformation(reinterpret_cast<HANDLE>(started->thread), &flags);
+  EXPECT_FALSE(processKnown);
+  EXPECT_FALSE(threadKnown);
 }
 
 TEST(Win32Processes, AMissingProgramIsNotStarted) {

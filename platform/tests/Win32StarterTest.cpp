@@ -7,26 +7,41 @@
 #include <windows.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 
 #include "platform/win32/Win32Desktop.h"
 
 namespace platform::win32 {
 namespace {
 
-std::string SystemFolder() {
-  char folder[MAX_PATH] = {};
-  GetSystemDirectoryA(folder, MAX_PATH);
-  return std::string(folder) + "\\";
-}
-
+// A command file in a folder of its own, off the search path, that leaves a file behind when it
+// has run: found only through the folder given, and done by the time the starter returns.
 TEST(Win32Starter, OpensAFileNamedInItsFolderAndWaitsForTheProgram) {
+  char temp[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
+  const std::string folder =
+      std::string(temp) + "qm_starter_" + std::to_string(GetCurrentProcessId()) + "\\";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  const std::string script = folder + "qm_wait.cmd";
+  const std::string left = folder + "waited.txt";
+  DeleteFileA(left.c_str());  // from an earlier run that failed
+  {
+    std::ofstream out(script, std::ios::binary);
+    out << "@echo done> waited.txt\r\n";
+  }
   Win32Starter starter;
   StartRequest request;
-  request.file = "hostname.exe";  // found in the folder given, not on the path alone
-  request.folder = SystemFolder();
+  request.file = "qm_wait.cmd";
+  request.folder = folder;
   request.show = ShowState::Minimized;
   request.wait = true;
   EXPECT_EQ(starter.Start(request), 0);
+  EXPECT_NE(GetFileAttributesA(left.c_str()), INVALID_FILE_ATTRIBUTES)
+      << "the program had not run when the starter returned";
+  DeleteFileA(left.c_str());
+  DeleteFileA(script.c_str());
+  RemoveDirectoryA(folder.c_str());
 }
 
 TEST(Win32Starter, AMissingFileIsReportedNotRaised) {
