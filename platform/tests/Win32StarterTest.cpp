@@ -15,6 +15,12 @@
 namespace platform::win32 {
 namespace {
 
+std::string SystemFolder() {
+  char folder[MAX_PATH] = {};
+  GetSystemDirectoryA(folder, MAX_PATH);
+  return std::string(folder) + "\\";
+}
+
 // A command file in a folder of its own, off the search path, that leaves a file behind when it
 // has run: found only through the folder given, and done by the time the starter returns.
 TEST(Win32Starter, OpensAFileNamedInItsFolderAndWaitsForTheProgram) {
