@@ -1,6 +1,9 @@
 #pragma once
 // Sockets over the POSIX calls, with errno reported as the matching Winsock number.
 
+#include <map>
+#include <mutex>
+
 #include "platform/Net.h"
 
 namespace platform::posix {
@@ -25,6 +28,14 @@ class PosixNet : public Net {
   bool Close(SocketHandle s) override;
   bool Send(SocketHandle s, const char* data, size_t size, int timeoutMs) override;
   int Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) override;
+
+ private:
+  // Receives wait with the socket's own time limit (negative: none); the limit each socket has is
+  // kept here so that it is set only when it changes.
+  bool SetReceiveTimeout(int fd, int timeoutMs);
+  void Forget(int fd);
+  std::mutex mutex_;
+  std::map<int, int> receiveTimeouts_;
 };
 
 // The Winsock number for a system error number (the number itself when there is none).

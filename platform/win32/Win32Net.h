@@ -1,5 +1,9 @@
 #pragma once
-// Sockets over Winsock; a time limit is kept with select, so no blocking hook is needed.
+// Sockets over Winsock; a time limit is kept with select or the socket's own send time-out, so
+// no blocking hook is needed.
+
+#include <map>
+#include <mutex>
 
 #include "platform/Net.h"
 
@@ -25,6 +29,13 @@ class Win32Net : public Net {
   bool Close(SocketHandle s) override;
   bool Send(SocketHandle s, const char* data, size_t size, int timeoutMs) override;
   int Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) override;
+
+ private:
+  // The send time-out each socket has (negative: none), so that it is set only when it changes.
+  bool SetSendTimeout(SocketHandle s, int timeoutMs);
+  void Forget(SocketHandle s);
+  std::mutex mutex_;
+  std::map<SocketHandle, int> sendTimeouts_;
 };
 
 }  // namespace platform::win32
