@@ -89,8 +89,14 @@ void TRPCBroker::KeepAlive() {
 
 void TRPCBroker::SetKeepAliveFromBrokerInfo() {
   if (Results.Count() < 1) return;
+  // The first line is the server's idle time-out in seconds.
   const int32_t n = base::StrToInt(Results[0]);
+  // Time-outs under 15 seconds are not followed: a tick every few seconds would keep the
+  // interface busy with keep-alive calls, so such a server keeps the default interval.
   if (n <= 14) return;
+  // A tick at 45 % of the time-out (n * 1000 ms * 0.45): two ticks fall within every time-out,
+  // so a tick held back by a running call still comes in time. The default 81 000 ms is this
+  // rule for a time-out of 180 seconds.
   const uint64_t interval = static_cast<uint64_t>(n) * 10 * 45;
   timer_->SetInterval(interval > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(interval));
 }
