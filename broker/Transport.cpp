@@ -16,14 +16,13 @@ class SocketSource : public ByteSource {
   int Available(const char*& data) override {
     if (c_.inputAt == c_.inputEnd) {
       if (restartClock_) c_.callStart = std::chrono::steady_clock::now();
-      if (c_.input.empty()) c_.input.resize(kChunkSize);
-      const int n =
-          transport_.net_.Recv(s_, c_.input.data(), c_.input.size(), transport_.WaitLimit(c_));
+      if (!c_.input) c_.input.reset(new char[kChunkSize]);
+      const int n = transport_.net_.Recv(s_, c_.input.get(), kChunkSize, transport_.WaitLimit(c_));
       if (n <= 0) return n;
       c_.inputAt = 0;
       c_.inputEnd = static_cast<size_t>(n);
     }
-    data = c_.input.data() + c_.inputAt;
+    data = c_.input.get() + c_.inputAt;
     return static_cast<int>(c_.inputEnd - c_.inputAt);
   }
   void Take(size_t n) override { c_.inputAt += n; }

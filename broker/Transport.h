@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,9 @@ class Transport {
     bool lateMidText = false;  // the first late reply's segments were read already
     EndRule readRule = EndRule::LastByteOfChunk;  // of the reply being read
     bool readingText = false;                     // its segments are in
-    // What one receive brought and the reader has not taken yet.
-    std::vector<char> input;
+    // What one receive brought and the reader has not taken yet; allocated on the first
+    // receive, and left uninitialised since only received bytes are ever read from it.
+    std::unique_ptr<char[]> input;
     size_t inputAt = 0;
     size_t inputEnd = 0;
   };
