@@ -259,6 +259,7 @@ void Transport::SendRequests(SocketHandle s, const std::vector<std::string>& mes
   c.timeLimit = timeLimit;
   c.callInProgress = true;
   c.callStart = std::chrono::steady_clock::now();
+  ui_.SetBusyCursor(true);
   DropLateReplies(c, s);
   std::string framed;
   for (const std::string& message : messages) framed += kFrame + message;
@@ -267,6 +268,7 @@ void Transport::SendRequests(SocketHandle s, const std::vector<std::string>& mes
   Send(c, s, framed);
   c.owed = static_cast<int>(messages.size());
   c.callInProgress = false;
+  ui_.SetBusyCursor(false);
 }
 
 Reply Transport::NextReply(SocketHandle s) {
@@ -275,8 +277,10 @@ Reply Transport::NextReply(SocketHandle s) {
   // Each reply has the whole time limit from the moment the one before it was in.
   c.callInProgress = true;
   c.callStart = std::chrono::steady_clock::now();
+  ui_.SetBusyCursor(true);
   Reply reply = Read(c, s, EndRule::FirstEndMark);
   c.callInProgress = false;
+  ui_.SetBusyCursor(false);
   return reply;
 }
 

@@ -199,6 +199,48 @@ TEST_F(TransportTest, AnExceededTimeLimitInterruptsAndTheLateReplyIsDropped) {
   EXPECT_GT(net.waits[before].second, 50);
 }
 
+TEST_F(TransportTest, APipelineIsReadInOrderAndWhatAFailureLeavesIsDroppedNextTime) {
+  const SocketHandle call = Open();
+  net.OnSend = nullptr;  // the replies below stand for the server's
+  net.At(call).sent.clear();
+  const size_t sends = std::count(net.calls.begin(), net.calls.end(), "Send");
+  transport.SendRequests(call, {"A", "B", "C", "D"}, 30);
+  EXPECT_EQ(net.At(call).sent, "{NQP}A{NQP}B{NQP}C{NQP}D");
+  EXPECT_EQ(std::count(net.calls.begin(), net.calls.end(), "Send"), sends + 1);
+  // Replies cut anywhere and run together.
+  const std::string two = Framed("two", "note");
+  net.Deliver(call, Framed("one") + two.substr(0, 4));
+  net.Deliver(call, two.substr(4) +
+                        Framed("\x18"
+                               "down") +
+                        Framed("four"));
+  EXPECT_EQ(transport.NextReply(call).text, "one");
+  const Reply second = transport.NextReply(call);
+  EXPECT_EQ(second.text, "two");
+  EXPECT_EQ(second.segment1, "note");
+  try {
+    transport.NextReply(call);
+    FAIL();
+  } catch (const EBrokerError& e) {
+    EXPECT_EQ(e.Code(), 20002);
+    EXPECT_EQ(e.Action(), "down");
+  }
+  EXPECT_TRUE(transport.Interrupted(call));  // the fourth reply is still to come off the wire
+  net.Deliver(call, Framed("five"));
+  EXPECT_EQ(transport.ExchangeMessage(call, "E"), "five");
+  EXPECT_FALSE(transport.Interrupted(call));
+
+  // A reply that does not come in time: it and the ones after it are dropped when they come.
+  transport.SendRequests(call, {"F", "G", "H"}, 30);
+  net.Deliver(call, Framed("six") + std::string("\0\0sev", 5));
+  EXPECT_EQ(transport.NextReply(call).text, "six");
+  EXPECT_THROW(transport.NextReply(call), EBrokerError);
+  EXPECT_TRUE(transport.Interrupted(call));
+  net.Deliver(call, "en\4" + Framed("eight") + Framed("nine"));
+  EXPECT_EQ(transport.ExchangeMessage(call, "I"), "nine");
+  EXPECT_EQ(transport.RepliesOwed(call), 0);
+}
+
 TEST_F(TransportTest, TimeLimitsOfZeroAndOfTheDebugMode) {
   SocketHandle call = Open(false, 0);
   transport.SendRequest(call, "ZDS INTRO MSG", "0", 0, nullptr);
