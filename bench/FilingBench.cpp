@@ -84,8 +84,8 @@ Workstation& Shared() {
   return w;
 }
 
-void BM_FilingOf216Answers(benchmark::State& state) {
-  Workstation& w = Shared();
+// Files the interview at every iteration, validations sent at once when the argument is 1.
+void FileEveryIteration(benchmark::State& state, Workstation& w) {
   w.broker.PipelineValidation = state.range(0) != 0;
   for (auto _ : state) {
     w.FileOnce();
@@ -95,6 +95,10 @@ void BM_FilingOf216Answers(benchmark::State& state) {
     }
   }
   w.broker.PipelineValidation = false;
+}
+
+void BM_FilingOf216Answers(benchmark::State& state) {
+  FileEveryIteration(state, Shared());
 }
 BENCHMARK(BM_FilingOf216Answers)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -133,16 +137,7 @@ Workstation& SharedSlow() {
 }
 
 void BM_FilingOverA25msLink(benchmark::State& state) {
-  Workstation& w = SharedSlow();
-  w.broker.PipelineValidation = state.range(0) != 0;
-  for (auto _ : state) {
-    w.FileOnce();
-    if (w.files.Exists(kExchange) || !w.dialogs.shown.empty()) {
-      state.SkipWithError("the filing did not go through");
-      break;
-    }
-  }
-  w.broker.PipelineValidation = false;
+  FileEveryIteration(state, SharedSlow());
 }
 BENCHMARK(BM_FilingOverA25msLink)
     ->Arg(0)

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <mutex>
 
 namespace platform::posix {
 namespace {
@@ -123,7 +122,7 @@ SocketHandle PosixNet::Socket() {
     FailErrno();
     return kInvalidSocket;
   }
-  Forget(fd);
+  receiveTimeouts_.Forget(fd);
   return fd;
 }
 
@@ -183,7 +182,7 @@ SocketHandle PosixNet::Accept(SocketHandle s, int timeoutMs) {
     FailErrno();
     return kInvalidSocket;
   }
-  Forget(fd);
+  receiveTimeouts_.Forget(fd);
   return fd;
 }
 
@@ -195,7 +194,7 @@ bool PosixNet::SetLingerZero(SocketHandle s) {
 }
 
 bool PosixNet::Close(SocketHandle s) {
-  Forget(static_cast<int>(s));
+  receiveTimeouts_.Forget(s);
   if (close(static_cast<int>(s)) != 0) return FailErrno();
   return true;
 }
@@ -219,29 +218,15 @@ bool PosixNet::Send(SocketHandle s, const char* data, size_t size, int timeoutMs
 }
 
 bool PosixNet::SetReceiveTimeout(int fd, int timeoutMs) {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = receiveTimeouts_.find(fd);
-    // A limit a millisecond shorter than asked is as good: the clock is read in milliseconds.
-    if (it != receiveTimeouts_.end() &&
-        (timeoutMs < 0 ? it->second < 0
-                       : it->second >= 0 && it->second <= timeoutMs && it->second >= timeoutMs - 1))
-      return true;
-  }
+  if (receiveTimeouts_.Has(fd, timeoutMs)) return true;
   timeval limit{};
   if (timeoutMs > 0) {
     limit.tv_sec = timeoutMs / 1000;
     limit.tv_usec = (timeoutMs % 1000) * 1000;
   }
   if (setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0) return FailErrno();
-  const std::lock_guard<std::mutex> lock(mutex_);
-  receiveTimeouts_[fd] = timeoutMs;
+  receiveTimeouts_.Set(fd, timeoutMs);
   return true;
-}
-
-void PosixNet::Forget(int fd) {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  receiveTimeouts_.erase(fd);
 }
 
 int PosixNet::Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) {

@@ -1,10 +1,8 @@
 #pragma once
 // Sockets over the POSIX calls, with errno reported as the matching Winsock number.
 
-#include <map>
-#include <mutex>
-
 #include "platform/Net.h"
+#include "platform/SocketTimeouts.h"
 
 namespace platform::posix {
 
@@ -30,12 +28,9 @@ class PosixNet : public Net {
   int Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) override;
 
  private:
-  // Receives wait with the socket's own time limit (negative: none); the limit each socket has is
-  // kept here so that it is set only when it changes.
+  // Receives wait with the socket's own time limit (negative: none).
   bool SetReceiveTimeout(int fd, int timeoutMs);
-  void Forget(int fd);
-  std::mutex mutex_;
-  std::map<int, int> receiveTimeouts_;
+  SocketTimeouts receiveTimeouts_;
 };
 
 // The Winsock number for a system error number (the number itself when there is none).

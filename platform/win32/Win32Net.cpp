@@ -4,7 +4,6 @@
 #include <ws2tcpip.h>
 
 #include <chrono>
-#include <mutex>
 
 namespace platform::win32 {
 namespace {
@@ -103,7 +102,7 @@ bool Win32Net::LookUpAddress(const std::string& dotted, HostEntry& entry) {
 SocketHandle Win32Net::Socket() {
   const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) return kInvalidSocket;
-  Forget(static_cast<SocketHandle>(s));
+  sendTimeouts_.Forget(static_cast<SocketHandle>(s));
   return static_cast<SocketHandle>(s);
 }
 
@@ -166,7 +165,7 @@ SocketHandle Win32Net::Accept(SocketHandle s, int timeoutMs) {
   if (!WaitFor(Raw(s), false, timeoutMs)) return kInvalidSocket;
   const SOCKET accepted = accept(Raw(s), nullptr, nullptr);
   if (accepted == INVALID_SOCKET) return kInvalidSocket;
-  Forget(static_cast<SocketHandle>(accepted));
+  sendTimeouts_.Forget(static_cast<SocketHandle>(accepted));
   return static_cast<SocketHandle>(accepted);
 }
 
@@ -177,32 +176,18 @@ bool Win32Net::SetLingerZero(SocketHandle s) {
 }
 
 bool Win32Net::Close(SocketHandle s) {
-  Forget(s);
+  sendTimeouts_.Forget(s);
   return closesocket(Raw(s)) == 0;
 }
 
 bool Win32Net::SetSendTimeout(SocketHandle s, int timeoutMs) {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = sendTimeouts_.find(s);
-    // A limit a millisecond shorter than asked is as good: the clock is read in milliseconds.
-    if (it != sendTimeouts_.end() &&
-        (timeoutMs < 0 ? it->second < 0
-                       : it->second >= 0 && it->second <= timeoutMs && it->second >= timeoutMs - 1))
-      return true;
-  }
+  if (sendTimeouts_.Has(s, timeoutMs)) return true;
   const DWORD limit = timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs);
   if (setsockopt(Raw(s), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&limit),
                  sizeof limit) != 0)
     return false;
-  const std::lock_guard<std::mutex> lock(mutex_);
-  sendTimeouts_[s] = timeoutMs;
+  sendTimeouts_.Set(s, timeoutMs);
   return true;
-}
-
-void Win32Net::Forget(SocketHandle s) {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  sendTimeouts_.erase(s);
 }
 
 bool Win32Net::Send(SocketHandle s, const char* data, size_t size, int timeoutMs) {

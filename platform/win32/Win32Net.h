@@ -2,10 +2,8 @@
 // Sockets over Winsock; a time limit is kept with select or the socket's own send time-out, so
 // no blocking hook is needed.
 
-#include <map>
-#include <mutex>
-
 #include "platform/Net.h"
+#include "platform/SocketTimeouts.h"
 
 namespace platform::win32 {
 
@@ -31,11 +29,9 @@ class Win32Net : public Net {
   int Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) override;
 
  private:
-  // The send time-out each socket has (negative: none), so that it is set only when it changes.
+  // Sends keep the time limit with the socket's own send time-out (negative: none).
   bool SetSendTimeout(SocketHandle s, int timeoutMs);
-  void Forget(SocketHandle s);
-  std::mutex mutex_;
-  std::map<SocketHandle, int> sendTimeouts_;
+  SocketTimeouts sendTimeouts_;
 };
 
 }  // namespace platform::win32
