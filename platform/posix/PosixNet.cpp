@@ -233,14 +233,17 @@ int PosixNet::Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) {
   const int fd = static_cast<int>(s);
   const auto start = std::chrono::steady_clock::now();
   // One receive waits by itself, with the socket's own time limit, so that a reply already
-  // on its way costs a single call; the limit is set again only when it changes.
+  // on its way costs a single call; the limit is set again only when it changes. The system
+  // keeps a long receive time-out only roughly (30 seconds may run to 32), so a long wait is
+  // made of short ones.
+  constexpr int kSliceMs = 200;
   for (;;) {
     const int left = Remaining(timeoutMs, start);
     ssize_t n;
     if (left == 0) {
       n = recv(fd, buffer, size, MSG_DONTWAIT);
     } else {
-      if (!SetReceiveTimeout(fd, left)) return -1;
+      if (!SetReceiveTimeout(fd, left < 0 || left > kSliceMs ? kSliceMs : left)) return -1;
       n = recv(fd, buffer, size, 0);
     }
     if (n >= 0) {
@@ -248,6 +251,7 @@ int PosixNet::Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) {
       return static_cast<int>(n);
     }
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (left != 0) continue;  // a slice of the wait is over; the next pass decides
       Fail(kErrInterrupted);
       return -1;
     }

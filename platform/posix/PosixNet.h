@@ -28,7 +28,7 @@ class PosixNet : public Net {
   int Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) override;
 
  private:
-  // Receives wait with the socket's own time limit (negative: none).
+  // Receives wait with the socket's own time limit.
   bool SetReceiveTimeout(int fd, int timeoutMs);
   SocketTimeouts receiveTimeouts_;
 };
