@@ -21,6 +21,7 @@
 #include "session/PELTOFile.h"
 #include "session/fake/FakeSessionDialogs.h"
 #include "session/tests/ResultAnswers.h"
+#include "testbed/relay/LatencyRelay.h"
 
 namespace {
 
@@ -37,11 +38,15 @@ class RecordingNet : public platform::posix::PosixNet {
   std::vector<std::string> sent;
 };
 
-// One server and one signed-on workstation for every benchmark of the run.
+// One server and one signed-on workstation for every benchmark of the run, connected directly
+// or through a slow link.
 struct Workstation {
-  Workstation() {
+  explicit Workstation(int delayMs = 0) {
+    if (delayMs > 0)
+      relay = std::make_unique<testbed::LatencyRelay>(server.Port(),
+                                                      std::chrono::milliseconds(delayMs));
     broker.SetServer(server.Host());
-    broker.ListenerPort = server.Port();
+    broker.ListenerPort = relay ? relay->Port() : server.Port();
     broker.SetConnected(true);
     answers = session::testing::Joined(session::testing::ResultLines(server.Host()));
   }
@@ -52,6 +57,7 @@ struct Workstation {
   }
 
   kestro::testing::ServerProcess server;
+  std::unique_ptr<testbed::LatencyRelay> relay;
   RecordingNet net;
   platform::fake::FakeRegistry registry;
   platform::fake::FakeProcesses processes;
@@ -78,8 +84,9 @@ Workstation& Shared() {
   return w;
 }
 
-void BM_FilingOf216Answers(benchmark::State& state) {
-  Workstation& w = Shared();
+// Files the interview at every iteration, validations sent at once when the argument is 1.
+void FileEveryIteration(benchmark::State& state, Workstation& w) {
+  w.broker.PipelineValidation = state.range(0) != 0;
   for (auto _ : state) {
     w.FileOnce();
     if (w.files.Exists(kExchange) || !w.dialogs.shown.empty()) {
@@ -87,8 +94,13 @@ void BM_FilingOf216Answers(benchmark::State& state) {
       break;
     }
   }
+  w.broker.PipelineValidation = false;
 }
-BENCHMARK(BM_FilingOf216Answers)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_FilingOf216Answers(benchmark::State& state) {
+  FileEveryIteration(state, Shared());
+}
+BENCHMARK(BM_FilingOf216Answers)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_RawRoundTripsOfAFiling(benchmark::State& state) {
   Workstation& w = Shared();
@@ -114,5 +126,38 @@ void BM_RawRoundTripsOfAFiling(benchmark::State& state) {
   state.counters["round_trips"] = static_cast<double>(w.net.sent.size());
 }
 BENCHMARK(BM_RawRoundTripsOfAFiling)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same filing over a link of 25 ms each way, validations one by one (0) or sent at once
+// (1), beside a single round trip over that link.
+constexpr int kLinkDelayMs = 25;
+
+Workstation& SharedSlow() {
+  static Workstation w(kLinkDelayMs);
+  return w;
+}
+
+void BM_FilingOverA25msLink(benchmark::State& state) {
+  FileEveryIteration(state, SharedSlow());
+}
+BENCHMARK(BM_FilingOverA25msLink)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OneRoundTripOverA25msLink(benchmark::State& state) {
+  Workstation& w = SharedSlow();
+  for (auto _ : state) {
+    w.broker.SetRemoteProcedure("NQP IM HERE");
+    w.broker.CallForText();
+  }
+}
+BENCHMARK(BM_OneRoundTripOverA25msLink)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -45,16 +45,22 @@ namespace {
 class Wire : public broker::ByteSource {
  public:
   explicit Wire(const std::string& bytes) : bytes_(bytes) {}
-  int Read(char* buffer, size_t size) override {
-    size_t n = std::min({size, size_t{32767}, bytes_.size() - at_});
-    bytes_.copy(buffer, n, at_);
-    at_ += n;
-    return static_cast<int>(n);
+  int Available(const char*& data) override {
+    if (pos_ == chunk_.size()) {
+      chunk_ = bytes_.substr(at_, std::min(size_t{32767}, bytes_.size() - at_));
+      at_ += chunk_.size();
+      pos_ = 0;
+    }
+    data = chunk_.data() + pos_;
+    return static_cast<int>(chunk_.size() - pos_);
   }
+  void Take(size_t n) override { pos_ += n; }
 
  private:
   const std::string& bytes_;
-  size_t at_ = 0;
+  std::string chunk_;  // what the last receive brought
+  size_t at_ = 0;      // in the wire
+  size_t pos_ = 0;     // in the chunk
 };
 
 void BM_ReadReply(benchmark::State& state) {

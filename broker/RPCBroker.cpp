@@ -24,6 +24,8 @@ TRPCBroker::TRPCBroker(BrokerProcess& process, std::string name)
   server_ = ReadSetting(registry, "Server", "BROKERSERVER").substr(0, 255);
   timer_ = process_.ports.timers.CreateTimer();
   ListenerPort = base::StrToInt(ReadSetting(registry, "ListenerPort", "9200"));
+  PipelineValidation = RegReadStr(registry, platform::RootKey::LocalMachine, kBrokerKey,
+                                  "PipelineValidation") == "1";
   timer_->SetEnabled(false);
   timer_->SetInterval(kKeepAliveInterval);
   timer_->OnTimer = [this] { platform::GuardCallback([this] { KeepAlive(); }); };

@@ -3,8 +3,10 @@
 // and parameters of the next call, the results of the last one, the connection (shared with
 // the other brokers of the process that talk to the same server and port) and its keep-alive.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/StringList.h"
 #include "broker/BrokerProcess.h"
@@ -29,6 +31,10 @@ class TRPCBroker {
   base::TStringList Results;
   // While a form is read, setting Connected does nothing.
   bool Loading = false;
+  // The registry value "PipelineValidation" set to "1" lets the filing send all its
+  // validations at once and read their answers afterwards: one wait for the link instead of
+  // one per answer. Missing or anything else: one call at a time.
+  bool PipelineValidation = false;
 
   bool ClearParameters() const { return clearParameters_; }
   void SetClearParameters(bool value);
@@ -57,6 +63,16 @@ class TRPCBroker {
   std::string CallForBuffer();
   bool CreateContext(const std::string& optionName);
 
+  // Pipelined calls, for a server that answers the calls of a connection in order. The
+  // request Call would send now (RemoteProcedure, RpcVersion, Param); Param is emptied
+  // afterwards as a call empties it.
+  std::string PipelineRequest();
+  // Sends the requests at once (connecting first when needed).
+  void SendPipelined(const std::vector<std::string>& requests);
+  // Reads the next reply of the pipeline into Results, as Call does; its errors are those of
+  // Call.
+  void NextPipelinedReply();
+
   // One tick of the keep-alive timer.
   void KeepAlive();
   // Sets the timer from the reply of "NQP GET BROKER INFO" in Results.
@@ -64,6 +80,9 @@ class TRPCBroker {
 
  private:
   std::string ConnectionKey() const;
+  // One exchange with the keep-alive timer held, Param emptied and connection errors ending
+  // the connection, as every call has them; the reply text.
+  std::string RunExchange(const std::function<Reply()>& exchange);
   void Connect();
   void Disconnect();
   void StartClientAgent();

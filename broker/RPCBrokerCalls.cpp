@@ -5,19 +5,27 @@
 
 #include "base/Strings.h"
 #include "broker/Helpers.h"
+#include "broker/ParamEncoding.h"
 #include "broker/RPCBroker.h"
+#include "broker/WireFormat.h"
 
 namespace broker {
 
 std::string TRPCBroker::CallForBuffer() {
   SetConnected(true);
+  return RunExchange([this] {
+    return process_.transport.SendRequest(socket_, remoteProcedure_, rpcVersion_, callTimeLimit_,
+                                          &param_);
+  });
+}
+
+std::string TRPCBroker::RunExchange(const std::function<Reply()>& exchange) {
   bool restartTimer = timer_->Enabled();
   if (restartTimer) timer_->SetEnabled(false);
   std::optional<EBrokerError> failure;
   std::string text;
   try {
-    Reply reply = process_.transport.SendRequest(socket_, remoteProcedure_, rpcVersion_,
-                                                 callTimeLimit_, &param_);
+    Reply reply = exchange();
     text = std::move(reply.text);
     if (!reply.segment1.empty()) process_.ports.ui.ShowMessage(reply.segment1);
   } catch (const EBrokerError& e) {
@@ -37,6 +45,33 @@ void TRPCBroker::Call() {
   if (clearResults_) Results.Clear();
   base::TStringList lines;
   lines.SetText(CallForBuffer());
+  Results.AddStrings(lines);
+}
+
+std::string TRPCBroker::PipelineRequest() {
+  std::string request;
+  try {
+    request = RequestMessage(rpcVersion_, remoteProcedure_, EncodeParams(&param_));
+  } catch (const EBrokerError&) {
+    if (clearParameters_) param_.Clear();
+    throw;
+  }
+  if (clearParameters_) param_.Clear();
+  return request;
+}
+
+void TRPCBroker::SendPipelined(const std::vector<std::string>& requests) {
+  SetConnected(true);
+  RunExchange([this, &requests] {
+    process_.transport.SendRequests(socket_, requests, callTimeLimit_);
+    return Reply{};
+  });
+}
+
+void TRPCBroker::NextPipelinedReply() {
+  if (clearResults_) Results.Clear();
+  base::TStringList lines;
+  lines.SetText(RunExchange([this] { return process_.transport.NextReply(socket_); }));
   Results.AddStrings(lines);
 }
 
@@ -89,8 +124,14 @@ void TRPCBroker::KeepAlive() {
 
 void TRPCBroker::SetKeepAliveFromBrokerInfo() {
   if (Results.Count() < 1) return;
+  // The first line is the server's idle time-out in seconds.
   const int32_t n = base::StrToInt(Results[0]);
+  // Time-outs under 15 seconds are not followed: a tick every few seconds would keep the
+  // interface busy with keep-alive calls, so such a server keeps the default interval.
   if (n <= 14) return;
+  // A tick at 45 % of the time-out (n * 1000 ms * 0.45): two ticks fall within every time-out,
+  // so a tick held back by a running call still comes in time. The default 81 000 ms is this
+  // rule for a time-out of 180 seconds.
   const uint64_t interval = static_cast<uint64_t>(n) * 10 * 45;
   timer_->SetInterval(interval > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(interval));
 }

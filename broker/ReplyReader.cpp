@@ -1,5 +1,6 @@
 #include "broker/ReplyReader.h"
 
+#include <cstring>
 #include <vector>
 
 #include "broker/WireFormat.h"
@@ -14,58 +15,97 @@ ReadOutcome Outcome(int n) {
 // A segment is read whole even when its bytes arrive in parts, so that none of it is taken
 // for reply text.
 ReadOutcome ReadSegment(ByteSource& source, std::string& segment) {
-  char length = 0;
-  const int n = source.Read(&length, 1);
+  const char* data = nullptr;
+  int n = source.Available(data);
   if (n <= 0) return Outcome(n);
-  segment.assign(static_cast<unsigned char>(length), '\0');
-  size_t got = 0;
-  while (got < segment.size()) {
-    const int m = source.Read(segment.data() + got, segment.size() - got);
-    if (m <= 0) return Outcome(m);
-    got += static_cast<size_t>(m);
+  const size_t length = static_cast<unsigned char>(data[0]);
+  source.Take(1);
+  segment.clear();
+  segment.reserve(length);
+  while (segment.size() < length) {
+    n = source.Available(data);
+    if (n <= 0) return Outcome(n);
+    const size_t part = std::min(static_cast<size_t>(n), length - segment.size());
+    segment.append(data, part);
+    source.Take(part);
   }
   return ReadOutcome::Complete;
+}
+
+// The next piece of text from what has arrived: everything, or everything up to the first end
+// mark. True when the piece ends the text; the end mark itself is taken but not kept.
+bool NextPiece(const char* data, size_t n, EndRule rule, size_t& kept, size_t& taken) {
+  if (rule == EndRule::FirstEndMark) {
+    if (const void* mark = std::memchr(data, kEndMark, n)) {
+      kept = static_cast<size_t>(static_cast<const char*>(mark) - data);
+      taken = kept + 1;
+      return true;
+    }
+    kept = taken = n;
+    return false;
+  }
+  taken = n;
+  const bool last = data[n - 1] == kEndMark;
+  kept = last ? n - 1 : n;
+  return last;
 }
 
 }  // namespace
 
-ReadOutcome ReadReply(ByteSource& source, Reply& reply) {
+ReadOutcome ReadReply(ByteSource& source, Reply& reply, EndRule rule) {
   reply = Reply{};
+  if (const auto o = ReadSegments(source, reply); o != ReadOutcome::Complete) return o;
+  return ReadText(source, reply.text, rule);
+}
+
+ReadOutcome ReadSegments(ByteSource& source, Reply& reply) {
   if (const auto o = ReadSegment(source, reply.segment1); o != ReadOutcome::Complete) return o;
-  if (const auto o = ReadSegment(source, reply.segment2); o != ReadOutcome::Complete) return o;
-  // The chunks are kept apart and joined once at the end, so that a large reply costs about
-  // twice its size at most, never the three times of a string that keeps doubling.
-  std::vector<std::string> chunks;
+  return ReadSegment(source, reply.segment2);
+}
+
+ReadOutcome ReadText(ByteSource& source, std::string& text, EndRule rule) {
+  text.clear();
+  // The pieces of a long text are kept apart and joined once at the end, so that a large
+  // reply costs about twice its size at most, never the three times of a string that keeps
+  // doubling. A text that comes in one piece is copied once.
+  std::vector<std::string> pieces;
   size_t total = 0;
   for (;;) {
-    std::string chunk(kChunkSize, '\0');
-    const int n = source.Read(chunk.data(), chunk.size());
+    const char* data = nullptr;
+    const int n = source.Available(data);
     if (n <= 0) return Outcome(n);
-    chunk.resize(static_cast<size_t>(n));
-    total += chunk.size();
-    const bool last = chunk.back() == kEndMark;
-    chunks.push_back(std::move(chunk));
+    size_t kept = 0, taken = 0;
+    const bool last = NextPiece(data, static_cast<size_t>(n), rule, kept, taken);
+    if (last && pieces.empty()) {
+      text.assign(data, kept);
+      source.Take(taken);
+      return ReadOutcome::Complete;
+    }
+    pieces.emplace_back(data, kept);
+    total += kept;
+    source.Take(taken);
     if (last) break;
   }
-  if (chunks.size() == 1) {
-    reply.text = std::move(chunks.front());
-  } else {
-    reply.text.reserve(total);
-    for (std::string& chunk : chunks) {
-      reply.text += chunk;
-      std::string().swap(chunk);
-    }
+  text.reserve(total);
+  for (std::string& piece : pieces) {
+    text += piece;
+    std::string().swap(piece);
   }
-  reply.text.pop_back();
   return ReadOutcome::Complete;
 }
 
-ReadOutcome DropReply(ByteSource& source) {
-  std::vector<char> chunk(kChunkSize);
+ReadOutcome DropReply(ByteSource& source, EndRule rule) {
+  if (rule == EndRule::FirstEndMark) {
+    std::string dropped;
+    return ReadText(source, dropped, rule);
+  }
   for (;;) {
-    const int n = source.Read(chunk.data(), chunk.size());
+    const char* data = nullptr;
+    const int n = source.Available(data);
     if (n <= 0) return Outcome(n);
-    if (chunk[static_cast<size_t>(n) - 1] == kEndMark) return ReadOutcome::Complete;
+    const bool last = data[n - 1] == kEndMark;
+    source.Take(static_cast<size_t>(n));
+    if (last) return ReadOutcome::Complete;
   }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The wire transport: opens a connection with the call-back handshake, exchanges one message
 // for one reply within the time limit, says farewell, and raises every failure as
-// EBrokerError. One object per process holds the transport's flags.
+// EBrokerError. Each open connection keeps its own flags and its own bytes received but not
+// yet read, so that two connections of one process never disturb each other.
 
 #include <chrono>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "broker/BrokerError.h"
 #include "broker/BrokerUi.h"
@@ -28,31 +32,58 @@ class Transport {
   void CloseConnection(SocketHandle s);
   // Closes a connection at once, without the farewell (after a failed connect).
   void Abandon(SocketHandle s);
-  // Code 0 takes the last socket error; 10004 from there marks the exchange as interrupted.
+  // Code 0 takes the last socket error.
   [[noreturn]] void RaiseBrokerError(const std::string& action, int code);
 
-  bool ConnectionOpen() const { return connectionOpen_; }
-  bool Interrupted() const { return interrupted_; }
-  int TimeLimit() const { return timeLimit_; }
-  const std::string& Segment1() const { return segment1_; }
-  const std::string& Segment2() const { return segment2_; }
+  // Pipelining: the server answers the messages of a connection in order, so several requests
+  // can go out at once and their replies be read afterwards, one NextReply each, in the order
+  // sent. NextReply raises what ExchangeMessage raises for its reply. Replies that are still
+  // owed when the next exchange starts (after a failure, say) are read and dropped first.
+  void SendRequests(SocketHandle s, const std::vector<std::string>& messages, int timeLimit);
+  Reply NextReply(SocketHandle s);
+  int RepliesOwed(SocketHandle s) const;
 
-  // Milliseconds the current blocking call may still wait; -1 without a time limit.
-  int WaitLimit() const;
+  bool ConnectionOpen(SocketHandle s) const;
+  int OpenConnections() const;
+  // A time limit ran out (or a pipeline was left unread): late replies wait to be dropped.
+  bool Interrupted(SocketHandle s) const;
+  int TimeLimit(SocketHandle s) const;
 
  private:
   friend class SocketSource;
+  struct Connection {
+    bool open = false;
+    bool handedBack = false;  // closed by a lost handshake: nothing may be sent on it again
+    bool limited = false;     // false in debug mode: no call is ever cancelled
+    bool callInProgress = false;
+    int timeLimit = 30;
+    std::chrono::steady_clock::time_point callStart{};
+    // Replies sent for and not read: the rest of a pipeline, or late replies to drop.
+    int owed = 0;
+    int late = 0;
+    EndRule lateRule = EndRule::LastByteOfChunk;
+    bool lateMidText = false;  // the first late reply's segments were read already
+    EndRule readRule = EndRule::LastByteOfChunk;  // of the reply being read
+    bool readingText = false;                     // its segments are in
+    // What one receive brought and the reader has not taken yet; allocated on the first
+    // receive, and left uninitialised since only received bytes are ever read from it.
+    std::unique_ptr<char[]> input;
+    size_t inputAt = 0;
+    size_t inputEnd = 0;
+  };
+
+  Connection& At(SocketHandle s) { return connections_[s]; }
+  const Connection* Find(SocketHandle s) const;
+  [[noreturn]] void Fail(Connection* c, const std::string& action, int code);
+  void DropLateReplies(Connection& c, SocketHandle s);
+  void Send(Connection& c, SocketHandle s, const std::string& framed);
+  Reply Exchange(Connection& c, SocketHandle s, const std::string& message);
+  Reply Read(Connection& c, SocketHandle s, EndRule rule);
+  int WaitLimit(const Connection& c) const;
+
   platform::Net& net_;
   BrokerUi& ui_;
-  bool connectionOpen_ = false;
-  bool interrupted_ = false;
-  bool callInProgress_ = false;
-  bool limited_ = false;  // false in debug mode: no call is ever cancelled
-  int timeLimit_ = 30;
-  std::chrono::steady_clock::time_point callStart_{};
-  std::string segment1_;
-  std::string segment2_;
-  SocketHandle closedSocket_ = platform::kInvalidSocket;  // handed back by a lost handshake
+  std::map<SocketHandle, Connection> connections_;
 };
 
 }  // namespace broker

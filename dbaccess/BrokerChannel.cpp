@@ -32,6 +32,21 @@ const base::TStringList& BrokerChannel::Call(const RpcCall& call) {
   return broker_.Results;
 }
 
+void BrokerChannel::SendPipelined(std::vector<RpcCall> calls) {
+  std::vector<std::string> requests;
+  requests.reserve(calls.size());
+  for (const RpcCall& call : calls) {
+    Load(call);
+    requests.push_back(broker_.PipelineRequest());
+  }
+  broker_.SendPipelined(requests);
+}
+
+const base::TStringList& BrokerChannel::NextReply() {
+  broker_.NextPipelinedReply();
+  return broker_.Results;
+}
+
 std::string BrokerChannel::CallForText(const RpcCall& call) {
   Load(call);
   return broker_.CallForText();

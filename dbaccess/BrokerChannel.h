@@ -16,6 +16,8 @@ class BrokerChannel : public RpcChannel {
   const base::TStringList& Call(const RpcCall& call) override;
   std::string CallForText(const RpcCall& call) override;
   const base::TStringList& Results() const override { return broker_.Results; }
+  void SendPipelined(std::vector<RpcCall> calls) override;
+  const base::TStringList& NextReply() override;
 
  private:
   void Load(const RpcCall& call);

@@ -3,6 +3,7 @@
 // procedure and its parameters in order), made on the shared broker, and its reply lines.
 // The broker side implements it over TRPCBroker; tests use a recording fake.
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,22 @@ class RpcChannel {
   virtual std::string CallForText(const RpcCall& call) = 0;
   // The reply lines of the last call.
   virtual const base::TStringList& Results() const = 0;
+
+  // Pipelining, for a server that answers the calls of a connection in order: the calls go out
+  // at once and their replies are read afterwards, one NextReply each, in the order sent, with
+  // the lines and errors Call would have given. A channel that cannot pipeline makes each call
+  // when its reply is asked for.
+  virtual void SendPipelined(std::vector<RpcCall> calls) {
+    pipelined_.insert(pipelined_.end(), calls.begin(), calls.end());
+  }
+  virtual const base::TStringList& NextReply() {
+    const RpcCall call = std::move(pipelined_.front());
+    pipelined_.pop_front();
+    return Call(call);
+  }
+
+ private:
+  std::deque<RpcCall> pipelined_;
 };
 
 // Subscripts of list parameters are written with their double quotes.

@@ -60,6 +60,11 @@ bool TQDValidator::ReadReply(const base::TStringList& lines) {
   return !Response.Empty() && Response[0] != "^";
 }
 
+bool TQDValidator::ValidateReply(const base::TStringList& lines) {
+  EmptyErrorList();
+  return ReadReply(lines);
+}
+
 bool TQDValidator::Validate() {
   return ReadReply(MakeCall([this] { return BuildCall(); }));
 }

@@ -31,6 +31,8 @@ class TQDValidator : public TQDAccess {
   RpcCall BuildCall();
   // Reads a reply into Response; true when the value was accepted.
   bool ReadReply(const base::TStringList& lines);
+  // Validate for the reply of a call that went out in a pipeline: the same outcome.
+  bool ValidateReply(const base::TStringList& lines);
 
  protected:
   std::vector<Required> RequiredProperties() const override {

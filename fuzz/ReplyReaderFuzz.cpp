@@ -1,5 +1,6 @@
 // Replies come from the network: any bytes, cut into chunks anyhow, must be read without a
 // fault, and a reply read whole must be exactly the bytes that were sent.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,21 +16,23 @@ namespace {
 class CutBytes : public broker::ByteSource {
  public:
   CutBytes(const std::string& bytes, uint8_t cut) : bytes_(bytes), cut_(cut) {}
-  int Read(char* buffer, size_t size) override {
+  int Available(const char*& data) override {
     if (at_ >= bytes_.size()) return 0;
-    size_t n = 1 + (cut_ + at_) % 97;
-    if (cut_ & 0x80) n = bytes_.size();
-    if (n > size) n = size;
-    if (n > bytes_.size() - at_) n = bytes_.size() - at_;
-    bytes_.copy(buffer, n, at_);
-    at_ += n;
-    return static_cast<int>(n);
+    if (at_ >= end_) {
+      size_t n = 1 + (cut_ + at_) % 97;
+      if (cut_ & 0x80) n = bytes_.size();
+      end_ = at_ + std::min(n, bytes_.size() - at_);
+    }
+    data = bytes_.data() + at_;
+    return static_cast<int>(end_ - at_);
   }
+  void Take(size_t n) override { at_ += n; }
 
  private:
   const std::string& bytes_;
   uint8_t cut_;
   size_t at_ = 0;
+  size_t end_ = 0;  // of the chunk being handed out
 };
 
 class NoScreen : public broker::BrokerUi {

@@ -141,12 +141,17 @@ void TPELTOFile::FileLines(FilingContext& c) {
     c.progress->SetBarRange(0, kResultLines, 1);
     c.progress->Show();
   }
+  struct Pipelined {
+    bool& flag;
+    ~Pipelined() { flag = false; }
+  } pipelined{pipelined_};
+  if (c.broker.PipelineValidation) {
+    SendValidations(c, lines, record);
+    pipelined_ = true;
+  }
   bool allValid = true;
   for (int i = 1; i < kResultLines; ++i) {
-    const std::string& line = lines[static_cast<size_t>(i)];
-    LineLabel = broker::Piece(line, "^", 1);
-    LineField = broker::Piece(line, "^", 2);
-    LineValue = base::UpperCase(base::Trim(broker::Piece(line, "^", 3)));
+    TakeLine(lines[static_cast<size_t>(i)]);
     const bool ok = CheckValue(c, i, ResultsFileNumber(), record, LineField, LineValue);
     c.filer.AddValue(ResultsFileNumber(), record, LineField, c.validator.Response[0]);
     if (c.progress != nullptr) c.progress->SetBarPosition(i);
@@ -165,6 +170,26 @@ void TPELTOFile::FileLines(FilingContext& c) {
                         KeptLine(kept));
 }
 
+void TPELTOFile::TakeLine(const std::string& line) {
+  LineLabel = broker::Piece(line, "^", 1);
+  LineField = broker::Piece(line, "^", 2);
+  LineValue = base::UpperCase(base::Trim(broker::Piece(line, "^", 3)));
+}
+
+void TPELTOFile::SendValidations(FilingContext& c, const std::vector<std::string>& lines,
+                                 const std::string& record) {
+  // The calls CheckValue would make, in its order: one for each line that names a field.
+  c.validator.CheckBroker();
+  std::vector<dbaccess::RpcCall> calls;
+  for (int i = 1; i < kResultLines; ++i) {
+    TakeLine(lines[static_cast<size_t>(i)]);
+    if (LineField.empty()) continue;
+    c.validator.SetUp(ResultsFileNumber(), record, LineField, LineValue);
+    calls.push_back(c.validator.BuildCall());
+  }
+  c.channel.SendPipelined(std::move(calls));
+}
+
 bool TPELTOFile::CheckValue(FilingContext& context, int index, const std::string& file,
                             const std::string& record, const std::string& field,
                             const std::string& value) {
@@ -175,7 +200,9 @@ bool TPELTOFile::CheckValue(FilingContext& context, int index, const std::string
     validator.Response.Add("^");
   } else {
     validator.SetUp(file, record, field, value);
-    if (validator.Validate()) return true;
+    const bool accepted =
+        pipelined_ ? validator.ValidateReply(context.channel.NextReply()) : validator.Validate();
+    if (accepted) return true;
     if (validator.Response[0] != "^") return true;
   }
   Problems.Add(LineLabel + "^" + field + "^" + value);

@@ -69,6 +69,12 @@ class TPELTOFile {
 
  private:
   void FileLines(FilingContext& context);
+  // The validations of every value line, sent at once when the broker pipelines them.
+  void SendValidations(FilingContext& context, const std::vector<std::string>& lines,
+                       const std::string& record);
+  // Piece 1, piece 2 and the trimmed, upper-cased piece 3 of a value line into LineLabel,
+  // LineField and LineValue.
+  void TakeLine(const std::string& line);
   // The current date and time as the workstation shows them.
   std::string Stamp() const;
   // Moves the exchange file aside under a dated name that no file has yet, so that the next
@@ -81,6 +87,7 @@ class TPELTOFile {
   platform::Files& files_;
   platform::Clock& clock_;
   platform::Locale& locale_;
+  bool pipelined_ = false;  // CheckValue reads the answers of validations already sent
 };
 
 }  // namespace session

@@ -197,7 +197,7 @@ TEST_F(KestroSimBrokerTest, ALateReplyTimesOutAndIsDroppedBeforeTheNextAnswer) {
   }
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(29));
   EXPECT_TRUE(b->Connected());
-  EXPECT_TRUE(process.transport.Interrupted());
+  EXPECT_TRUE(process.transport.Interrupted(b->Socket()));
   // Until the late reply is in and dropped, calls fail as interrupted; then the answer is this
   // call's own.
   std::string answer;

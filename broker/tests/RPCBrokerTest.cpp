@@ -147,6 +147,33 @@ TEST_F(RPCBrokerTest, BrokersOfTheSameServerAndPortShareOneConnection) {
   EXPECT_EQ(server.connects, 2);
 }
 
+TEST_F(RPCBrokerTest, TwoConnectionsAtOnceKeepTheirOwnStateAndEachSaysFarewell) {
+  auto first = Make("KESTRO");
+  first->SetConnected(true);
+  auto second = Make("KESTRO");
+  second->ListenerPort = 9300;
+  second->SetConnected(true);
+  ASSERT_EQ(server.connects, 2);
+  const SocketHandle secondSocket = second->Socket();
+  ASSERT_NE(secondSocket, first->Socket());
+
+  first->SetConnected(false);
+  EXPECT_EQ(server.farewells, 1);
+  // The other connection keeps its time limit.
+  server.On("SLOW", [](const testing::DecodedRequest&) {
+    return FakeServer::Answer{"", "", FakeServer::Behaviour::Silent};
+  });
+  second->SetRemoteProcedure("SLOW");
+  EXPECT_THROW(second->Call(), EBrokerError);
+  EXPECT_GT(net.waits.back().second, 29000);
+  EXPECT_TRUE(second->Connected());
+
+  second->SetConnected(false);
+  EXPECT_EQ(server.farewells, 2);
+  EXPECT_FALSE(net.At(secondSocket).open);
+  EXPECT_EQ(net.startups, net.cleanups);
+}
+
 TEST_F(RPCBrokerTest, ChangingTheServerDisconnectsOnlyForAnotherText) {
   auto b = Make();
   b->SetConnected(true);
@@ -369,7 +396,7 @@ TEST_F(RPCBrokerTest, TheBrokerInfoSetsTheKeepAliveInterval) {
   EXPECT_THROW(broken->SetConnected(true), base::EConvertError);
   EXPECT_FALSE(broken->Connected());
   EXPECT_TRUE(process.connections.Empty());
-  EXPECT_FALSE(process.transport.ConnectionOpen());
+  EXPECT_EQ(process.transport.OpenConnections(), 0);
 }
 
 TEST_F(RPCBrokerTest, AFailedConnectLeavesTheBrokerDisconnected) {

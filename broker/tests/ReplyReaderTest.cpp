@@ -9,19 +9,21 @@ namespace {
 
 using namespace std::string_literals;
 
-// Hands out the given chunks one per read, then reports a close (0) or a failure (-1).
+// Hands out the given chunks as they arrived, then reports a close (0) or a failure (-1).
 class Chunks : public ByteSource {
  public:
   Chunks(std::deque<std::string> chunks, int end) : chunks_(std::move(chunks)), end_(end) {}
-  int Read(char* buffer, size_t size) override {
+  int Available(const char*& data) override {
     ++reads;
     if (chunks_.empty()) return end_;
+    data = chunks_.front().data();
+    return static_cast<int>(chunks_.front().size());
+  }
+  void Take(size_t n) override {
     std::string& c = chunks_.front();
-    const size_t n = std::min(size, c.size());
-    c.copy(buffer, n);
+    ASSERT_LE(n, c.size());
     c.erase(0, n);
     if (c.empty()) chunks_.pop_front();
-    return static_cast<int>(n);
   }
   int reads = 0;
   size_t left() const { return chunks_.size(); }
@@ -54,11 +56,33 @@ TEST(ReadReply, ReadsOnUntilAChunkEndsWithTheEndMark) {
 
 TEST(ReadReply, LargeRepliesArriveWhole) {
   const std::string text(100000, 'x');
-  Chunks source({"\0\0"s + text + "\4"}, 0);
+  const std::string wire = "\0\0"s + text + "\4";
+  std::deque<std::string> chunks;
+  for (size_t at = 0; at < wire.size(); at += 32767) chunks.push_back(wire.substr(at, 32767));
+  Chunks source(chunks, 0);
   Reply reply;
   ASSERT_EQ(ReadReply(source, reply), ReadOutcome::Complete);
   EXPECT_EQ(reply.text, text);
-  EXPECT_EQ(source.reads, 2 + 4);  // two length bytes, then chunks of at most 32767 bytes
+  EXPECT_EQ(source.left(), 0u);
+}
+
+TEST(ReadReply, RepliesThatFollowEachOtherEndAtTheirFirstEndMark) {
+  // Three replies as a pipeline's answers arrive: cut anywhere, several in one chunk.
+  Chunks source({"\0\0one\4\0\0tw"s, "o\4\3abc\0x"s, "\4\0\0rest"s}, 0);
+  Reply reply;
+  ASSERT_EQ(ReadReply(source, reply, EndRule::FirstEndMark), ReadOutcome::Complete);
+  EXPECT_EQ(reply.text, "one");
+  ASSERT_EQ(ReadReply(source, reply, EndRule::FirstEndMark), ReadOutcome::Complete);
+  EXPECT_EQ(reply.text, "two");
+  ASSERT_EQ(ReadReply(source, reply, EndRule::FirstEndMark), ReadOutcome::Complete);
+  EXPECT_EQ(reply.segment1, "abc");
+  EXPECT_EQ(reply.text, "x");
+  // The fourth reply is read only up to what has come; its rest is dropped to its end mark.
+  EXPECT_EQ(ReadReply(source, reply, EndRule::FirstEndMark), ReadOutcome::Closed);
+  Chunks rest({"of a late reply\4\0\0next\4"s}, 0);
+  EXPECT_EQ(DropReply(rest, EndRule::FirstEndMark), ReadOutcome::Complete);
+  ASSERT_EQ(ReadReply(rest, reply, EndRule::FirstEndMark), ReadOutcome::Complete);
+  EXPECT_EQ(reply.text, "next");
 }
 
 TEST(ReadReply, ACloseOrAFailureBeforeTheEndMark) {

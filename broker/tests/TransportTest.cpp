@@ -62,7 +62,7 @@ TEST_F(TransportTest, TheHandshakeCallsBackOnTheListenersAddress) {
   }
   EXPECT_EQ(call, 102);
   EXPECT_TRUE(net.At(call).open);
-  EXPECT_TRUE(transport.ConnectionOpen());
+  EXPECT_TRUE(transport.ConnectionOpen(call));
   EXPECT_FALSE(ui.busy);
   EXPECT_EQ(transport.SendRequest(call, "ZDS INTRO MSG", "0", 30, nullptr).text, "Welcome");
 }
@@ -104,7 +104,7 @@ TEST_F(TransportTest, EveryFailedStepRaisesItsActionAndGivesBackWhatItTook) {
       EXPECT_EQ(OpenSockets(), 0);
     }
     EXPECT_EQ(net.startups, net.cleanups);
-    EXPECT_FALSE(transport.ConnectionOpen());
+    EXPECT_EQ(transport.OpenConnections(), 0);
     EXPECT_FALSE(ui.busy);
   }
 }
@@ -119,7 +119,7 @@ TEST_F(TransportTest, AHandshakeAnsweredOtherwiseIsRefusedOrLost) {
 
   server.handshakeReply = "(connection lost)";
   const SocketHandle lost = Open();
-  EXPECT_FALSE(transport.ConnectionOpen());
+  EXPECT_FALSE(transport.ConnectionOpen(lost));
   EXPECT_EQ(OpenSockets(), 0);
   EXPECT_EQ(net.startups, net.cleanups);
   try {
@@ -178,7 +178,7 @@ TEST_F(TransportTest, AnExceededTimeLimitInterruptsAndTheLateReplyIsDropped) {
     EXPECT_EQ(e.ErrorText(), "WSAEINTR");
     EXPECT_EQ(e.Action(), "recv");
   }
-  EXPECT_TRUE(transport.Interrupted());
+  EXPECT_TRUE(transport.Interrupted(call));
   // The waits of that call were limited to about 60 seconds.
   EXPECT_GT(net.waits.back().second, 59000);
   EXPECT_LE(net.waits.back().second, 60000);
@@ -186,17 +186,59 @@ TEST_F(TransportTest, AnExceededTimeLimitInterruptsAndTheLateReplyIsDropped) {
   // While the late reply has not come, the next call fails the same way and sends nothing.
   const std::string sent = net.At(call).sent;
   EXPECT_THROW(transport.SendRequest(call, "ZDS INTRO MSG", "0", 30, nullptr), EBrokerError);
-  EXPECT_TRUE(transport.Interrupted());
+  EXPECT_TRUE(transport.Interrupted(call));
   EXPECT_EQ(net.At(call).sent, sent);
 
   net.Deliver(call, Framed("late answer"));
   const size_t before = net.waits.size();
   EXPECT_EQ(transport.SendRequest(call, "ZDS INTRO MSG", "0", 30, nullptr).text, "Welcome");
-  EXPECT_FALSE(transport.Interrupted());
+  EXPECT_FALSE(transport.Interrupted(call));
   // The late reply was read with the short allowance of a tenth of a second.
   EXPECT_EQ(net.waits[before].first, "Recv");
   EXPECT_LE(net.waits[before].second, 100);
   EXPECT_GT(net.waits[before].second, 50);
+}
+
+TEST_F(TransportTest, APipelineIsReadInOrderAndWhatAFailureLeavesIsDroppedNextTime) {
+  const SocketHandle call = Open();
+  net.OnSend = nullptr;  // the replies below stand for the server's
+  net.At(call).sent.clear();
+  const size_t sends = std::count(net.calls.begin(), net.calls.end(), "Send");
+  transport.SendRequests(call, {"A", "B", "C", "D"}, 30);
+  EXPECT_EQ(net.At(call).sent, "{NQP}A{NQP}B{NQP}C{NQP}D");
+  EXPECT_EQ(std::count(net.calls.begin(), net.calls.end(), "Send"), sends + 1);
+  // Replies cut anywhere and run together.
+  const std::string two = Framed("two", "note");
+  net.Deliver(call, Framed("one") + two.substr(0, 4));
+  net.Deliver(call, two.substr(4) +
+                        Framed("\x18"
+                               "down") +
+                        Framed("four"));
+  EXPECT_EQ(transport.NextReply(call).text, "one");
+  const Reply second = transport.NextReply(call);
+  EXPECT_EQ(second.text, "two");
+  EXPECT_EQ(second.segment1, "note");
+  try {
+    transport.NextReply(call);
+    FAIL();
+  } catch (const EBrokerError& e) {
+    EXPECT_EQ(e.Code(), 20002);
+    EXPECT_EQ(e.Action(), "down");
+  }
+  EXPECT_TRUE(transport.Interrupted(call));  // the fourth reply is still to come off the wire
+  net.Deliver(call, Framed("five"));
+  EXPECT_EQ(transport.ExchangeMessage(call, "E"), "five");
+  EXPECT_FALSE(transport.Interrupted(call));
+
+  // A reply that does not come in time: it and the ones after it are dropped when they come.
+  transport.SendRequests(call, {"F", "G", "H"}, 30);
+  net.Deliver(call, Framed("six") + std::string("\0\0sev", 5));
+  EXPECT_EQ(transport.NextReply(call).text, "six");
+  EXPECT_THROW(transport.NextReply(call), EBrokerError);
+  EXPECT_TRUE(transport.Interrupted(call));
+  net.Deliver(call, "en\4" + Framed("eight") + Framed("nine"));
+  EXPECT_EQ(transport.ExchangeMessage(call, "I"), "nine");
+  EXPECT_EQ(transport.RepliesOwed(call), 0);
 }
 
 TEST_F(TransportTest, TimeLimitsOfZeroAndOfTheDebugMode) {
@@ -220,7 +262,7 @@ TEST_F(TransportTest, CloseSaysFarewellAndReleasesEverything) {
   EXPECT_TRUE(net.At(call).lingerZero);
   EXPECT_FALSE(net.At(call).open);
   EXPECT_EQ(net.startups, net.cleanups);
-  EXPECT_FALSE(transport.ConnectionOpen());
+  EXPECT_FALSE(transport.ConnectionOpen(call));
   transport.CloseConnection(call);  // nothing more to do
   EXPECT_EQ(server.farewells, 1);
 
@@ -246,7 +288,6 @@ TEST_F(TransportTest, ACodeOfZeroTakesTheLastSocketError) {
   } catch (const EBrokerError& e) {
     EXPECT_EQ(e.Code(), 0);
   }
-  EXPECT_FALSE(transport.Interrupted());
 }
 
 }  // namespace

@@ -62,6 +62,13 @@ bool ParseFaultRule(std::string_view line, FaultRule& rule, std::string& error) 
     return false;
   }
   std::string_view action = Word(rest);
+  if (action == "after") {
+    if (!ToInt(Word(rest), rule.after)) {
+      error = "'after' needs a count";
+      return false;
+    }
+    action = Word(rest);
+  }
   if (action == "times") {
     if (!ToInt(Word(rest), rule.times)) {
       error = "'times' needs a count";
@@ -159,6 +166,10 @@ void Faults::Apply(std::vector<FaultRule>& rules, const std::string& target, Fau
   for (FaultRule& rule : rules) {
     const bool matches = rule.target == target || (rule.target == "*" && target != "handshake");
     if (!matches || rule.times == 0) continue;
+    if (rule.after > 0) {
+      --rule.after;
+      continue;
+    }
     if (rule.times > 0) --rule.times;
     switch (rule.action) {
       case FaultRule::Action::Delay:

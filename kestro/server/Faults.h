@@ -2,7 +2,7 @@
 // Fault injection for tests. A rule names a target (the handshake, one procedure, or "*" for
 // every procedure) and what goes wrong there:
 //
-//   TARGET: [times N] ACTION [ARGUMENT]
+//   TARGET: [after N] [times N] ACTION [ARGUMENT]
 //
 //   handshake: reply (connection lost)     answer the connect message with this text, no call back
 //   handshake: delay 2000                  wait 2000 ms before answering
@@ -14,6 +14,7 @@
 //   KXSIM ECHO: reply A\nB                 answer with this text instead ("\n" is a line break)
 //   KXSIM ECHO: segment1 Note for the user put this text into segment 1 of the reply
 //   *: times 1 delay 500                   only the next matching call is delayed
+//   MQR VALIDATOR: after 99 times 1 close  the 100th matching call is closed
 //
 // Rules come from the command line (fixed for the server's life) and from a control file that
 // is read again whenever its content changes (its "times" counters start afresh then).
@@ -40,6 +41,7 @@ struct FaultRule {
   };
   std::string target;
   int times = -1;  // -1: every time
+  int after = 0;   // matching calls let through before the rule applies
   Action action = Action::Delay;
   int delayMs = 0;
   std::string text;

@@ -39,6 +39,17 @@ TEST(Faults, CountedRulesWearOutAndTheStarSparesTheHandshake) {
   EXPECT_EQ(second.segment1, "hello");
   EXPECT_FALSE(faults.Take("handshake").Any());
   EXPECT_THROW(faults.AddRule("bad"), std::invalid_argument);
+  EXPECT_THROW(faults.AddRule("X: after close"), std::invalid_argument);
+}
+
+TEST(Faults, AfterLetsTheFirstCallsThrough) {
+  Faults faults;
+  faults.AddRule("MQR VALIDATOR: after 2 times 1 close");
+  EXPECT_FALSE(faults.Take("MQR VALIDATOR").close);
+  EXPECT_FALSE(faults.Take("MQR FILER").close);  // other procedures do not count
+  EXPECT_FALSE(faults.Take("MQR VALIDATOR").close);
+  EXPECT_TRUE(faults.Take("MQR VALIDATOR").close);
+  EXPECT_FALSE(faults.Take("MQR VALIDATOR").close);
 }
 
 TEST(Faults, TheControlFileIsReadAgainWhenRewritten) {

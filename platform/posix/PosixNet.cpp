@@ -122,6 +122,7 @@ SocketHandle PosixNet::Socket() {
     FailErrno();
     return kInvalidSocket;
   }
+  receiveTimeouts_.Forget(fd);
   return fd;
 }
 
@@ -181,6 +182,7 @@ SocketHandle PosixNet::Accept(SocketHandle s, int timeoutMs) {
     FailErrno();
     return kInvalidSocket;
   }
+  receiveTimeouts_.Forget(fd);
   return fd;
 }
 
@@ -192,6 +194,7 @@ bool PosixNet::SetLingerZero(SocketHandle s) {
 }
 
 bool PosixNet::Close(SocketHandle s) {
+  receiveTimeouts_.Forget(s);
   if (close(static_cast<int>(s)) != 0) return FailErrno();
   return true;
 }
@@ -200,29 +203,59 @@ bool PosixNet::Send(SocketHandle s, const char* data, size_t size, int timeoutMs
   const auto start = std::chrono::steady_clock::now();
   const int fd = static_cast<int>(s);
   size_t sent = 0;
+  // The socket is asked whether it can take more only when it has just refused to.
   while (sent < size) {
-    if (!WaitFor(fd, POLLOUT, Remaining(timeoutMs, start))) return false;
-    const ssize_t n = send(fd, data + sent, size - sent, MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return FailErrno();
+    const ssize_t n = send(fd, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n >= 0) {
+      sent += static_cast<size_t>(n);
+      continue;
     }
-    sent += static_cast<size_t>(n);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return FailErrno();
+    if (!WaitFor(fd, POLLOUT, Remaining(timeoutMs, start))) return false;
   }
+  return true;
+}
+
+bool PosixNet::SetReceiveTimeout(int fd, int timeoutMs) {
+  if (receiveTimeouts_.Has(fd, timeoutMs)) return true;
+  timeval limit{};
+  if (timeoutMs > 0) {
+    limit.tv_sec = timeoutMs / 1000;
+    limit.tv_usec = (timeoutMs % 1000) * 1000;
+  }
+  if (setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0) return FailErrno();
+  receiveTimeouts_.Set(fd, timeoutMs);
   return true;
 }
 
 int PosixNet::Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) {
   const int fd = static_cast<int>(s);
   const auto start = std::chrono::steady_clock::now();
+  // One receive waits by itself, with the socket's own time limit, so that a reply already
+  // on its way costs a single call; the limit is set again only when it changes. The system
+  // keeps a long receive time-out only roughly (30 seconds may run to 32), so a long wait is
+  // made of short ones.
+  constexpr int kSliceMs = 200;
   for (;;) {
-    if (!WaitFor(fd, POLLIN, Remaining(timeoutMs, start))) return -1;
-    const ssize_t n = recv(fd, buffer, size, 0);
+    const int left = Remaining(timeoutMs, start);
+    ssize_t n;
+    if (left == 0) {
+      n = recv(fd, buffer, size, MSG_DONTWAIT);
+    } else {
+      if (!SetReceiveTimeout(fd, left < 0 || left > kSliceMs ? kSliceMs : left)) return -1;
+      n = recv(fd, buffer, size, 0);
+    }
     if (n >= 0) {
       lastError = 0;
       return static_cast<int>(n);
     }
-    if (errno != EINTR && errno != EAGAIN) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (left != 0) continue;  // a slice of the wait is over; the next pass decides
+      Fail(kErrInterrupted);
+      return -1;
+    }
+    if (errno != EINTR) {
       FailErrno();
       return -1;
     }

@@ -2,6 +2,7 @@
 // Sockets over the POSIX calls, with errno reported as the matching Winsock number.
 
 #include "platform/Net.h"
+#include "platform/SocketTimeouts.h"
 
 namespace platform::posix {
 
@@ -25,6 +26,11 @@ class PosixNet : public Net {
   bool Close(SocketHandle s) override;
   bool Send(SocketHandle s, const char* data, size_t size, int timeoutMs) override;
   int Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) override;
+
+ private:
+  // Receives wait with the socket's own time limit.
+  bool SetReceiveTimeout(int fd, int timeoutMs);
+  SocketTimeouts receiveTimeouts_;
 };
 
 // The Winsock number for a system error number (the number itself when there is none).

@@ -101,7 +101,9 @@ bool Win32Net::LookUpAddress(const std::string& dotted, HostEntry& entry) {
 
 SocketHandle Win32Net::Socket() {
   const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  return s == INVALID_SOCKET ? kInvalidSocket : static_cast<SocketHandle>(s);
+  if (s == INVALID_SOCKET) return kInvalidSocket;
+  sendTimeouts_.Forget(static_cast<SocketHandle>(s));
+  return static_cast<SocketHandle>(s);
 }
 
 bool Win32Net::Connect(SocketHandle s, const std::string& address, uint16_t port, int timeoutMs) {
@@ -162,7 +164,9 @@ bool Win32Net::Listen(SocketHandle s, int backlog) {
 SocketHandle Win32Net::Accept(SocketHandle s, int timeoutMs) {
   if (!WaitFor(Raw(s), false, timeoutMs)) return kInvalidSocket;
   const SOCKET accepted = accept(Raw(s), nullptr, nullptr);
-  return accepted == INVALID_SOCKET ? kInvalidSocket : static_cast<SocketHandle>(accepted);
+  if (accepted == INVALID_SOCKET) return kInvalidSocket;
+  sendTimeouts_.Forget(static_cast<SocketHandle>(accepted));
+  return static_cast<SocketHandle>(accepted);
 }
 
 bool Win32Net::SetLingerZero(SocketHandle s) {
@@ -172,16 +176,37 @@ bool Win32Net::SetLingerZero(SocketHandle s) {
 }
 
 bool Win32Net::Close(SocketHandle s) {
+  sendTimeouts_.Forget(s);
   return closesocket(Raw(s)) == 0;
+}
+
+bool Win32Net::SetSendTimeout(SocketHandle s, int timeoutMs) {
+  if (sendTimeouts_.Has(s, timeoutMs)) return true;
+  const DWORD limit = timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs);
+  if (setsockopt(Raw(s), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&limit),
+                 sizeof limit) != 0)
+    return false;
+  sendTimeouts_.Set(s, timeoutMs);
+  return true;
 }
 
 bool Win32Net::Send(SocketHandle s, const char* data, size_t size, int timeoutMs) {
   const auto start = std::chrono::steady_clock::now();
   size_t sent = 0;
+  // The send itself keeps the time limit (the socket's own send time-out, set again only when
+  // it changes), so a message costs one call and no question first whether it can go.
   while (sent < size) {
-    if (!WaitFor(Raw(s), true, Remaining(timeoutMs, start))) return false;
+    const int left = Remaining(timeoutMs, start);
+    if (left == 0) {
+      if (!WaitFor(Raw(s), true, 0)) return false;
+    } else if (!SetSendTimeout(s, left)) {
+      return false;
+    }
     const int n = send(Raw(s), data + sent, static_cast<int>(size - sent), 0);
-    if (n == SOCKET_ERROR) return false;
+    if (n == SOCKET_ERROR) {
+      if (WSAGetLastError() == WSAETIMEDOUT) return Fail(kErrInterrupted);
+      return false;
+    }
     sent += static_cast<size_t>(n);
   }
   return true;

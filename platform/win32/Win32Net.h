@@ -1,7 +1,9 @@
 #pragma once
-// Sockets over Winsock; a time limit is kept with select, so no blocking hook is needed.
+// Sockets over Winsock; a time limit is kept with select or the socket's own send time-out, so
+// no blocking hook is needed.
 
 #include "platform/Net.h"
+#include "platform/SocketTimeouts.h"
 
 namespace platform::win32 {
 
@@ -25,6 +27,11 @@ class Win32Net : public Net {
   bool Close(SocketHandle s) override;
   bool Send(SocketHandle s, const char* data, size_t size, int timeoutMs) override;
   int Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) override;
+
+ private:
+  // Sends keep the time limit with the socket's own send time-out (negative: none).
+  bool SetSendTimeout(SocketHandle s, int timeoutMs);
+  SocketTimeouts sendTimeouts_;
 };
 
 }  // namespace platform::win32

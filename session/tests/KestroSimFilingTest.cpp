@@ -1,5 +1,6 @@
 // The filing of a whole interview through the real broker against kestro-sim on 127.0.0.1:
-// every outcome the server takes part in, with the answers of the interview's own table.
+// every outcome the server takes part in, with the answers of the interview's own table, each
+// with the validations one at a time and sent at once.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,6 +18,7 @@
 #include "session/fake/FakeSessionDialogs.h"
 #include "session/fake/FakeStatusView.h"
 #include "session/tests/ResultAnswers.h"
+#include "testbed/relay/LatencyRelay.h"
 
 namespace session {
 namespace {
@@ -34,18 +36,22 @@ class SteppingStatus : public fake::FakeStatusView {
   SteppingStatus() : FakeStatusView(std::make_shared<fake::StatusState>()) {}
   void SetBarPosition(int position) override {
     FakeStatusView::SetBarPosition(position);
+    last = position;
     if (position == at && step) step();
   }
   int at = -1;
+  int last = 0;
   std::function<void()> step;
 };
 
-class KestroSimFilingTest : public ::testing::Test, protected broker::testing::RealNetPorts {
+class KestroSimFilingTest : public ::testing::TestWithParam<bool>,
+                            protected broker::testing::RealNetPorts {
  protected:
   void SetUp() override {
     broker.SetServer(server.Host());
     broker.ListenerPort = server.Port();
     broker.SetConnected(true);
+    broker.PipelineValidation = GetParam();
   }
   void File(const std::vector<std::string>& lines) {
     files.Put(kExchange, Joined(lines));
@@ -101,7 +107,7 @@ class KestroSimFilingTest : public ::testing::Test, protected broker::testing::R
   int closes = 0;
 };
 
-TEST_F(KestroSimFilingTest, AllAcceptedTheRecordHoldsExactlyTheValuesSent) {
+TEST_P(KestroSimFilingTest, AllAcceptedTheRecordHoldsExactlyTheValuesSent) {
   const auto lines = ResultLines(server.Host());
   File(lines);
   EXPECT_TRUE(dialogs.shown.empty());
@@ -112,7 +118,7 @@ TEST_F(KestroSimFilingTest, AllAcceptedTheRecordHoldsExactlyTheValuesSent) {
   EXPECT_EQ(stored->at(".05"), "20240305");
 }
 
-TEST_F(KestroSimFilingTest, ARefusalAtTheThirdLineDeletesTheRecordAndKeepsTheAnswers) {
+TEST_P(KestroSimFilingTest, ARefusalAtTheThirdLineDeletesTheRecordAndKeepsTheAnswers) {
   const auto lines = ResultLines(server.Host(), {{3, "INTRCODE^.81^`999999"}});
   File(lines);
   ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -126,7 +132,7 @@ TEST_F(KestroSimFilingTest, ARefusalAtTheThirdLineDeletesTheRecordAndKeepsTheAns
   EXPECT_FALSE(files.Exists("C:\\PELTO\\clients.txt"));
 }
 
-TEST_F(KestroSimFilingTest, LaterRefusalsAreFiledEmptyOrAsX) {
+TEST_P(KestroSimFilingTest, LaterRefusalsAreFiledEmptyOrAsX) {
   const auto& table = kestro::dd::AnswerFields();
   const std::string line100 = table[99].label + "^" + table[99].field + "^ NOT AN ANSWER ";
   // Line 8 takes the end time here, and line 10 the answer of line 8, so each field is filed once.
@@ -144,7 +150,7 @@ TEST_F(KestroSimFilingTest, LaterRefusalsAreFiledEmptyOrAsX) {
   EXPECT_FALSE(files.Exists(kExchange));
 }
 
-TEST_F(KestroSimFilingTest, WrongLengthOrAnotherServerCreateNoRecord) {
+TEST_P(KestroSimFilingTest, WrongLengthOrAnotherServerCreateNoRecord) {
   for (const int count : {216, 218}) {
     auto lines = ResultLines(server.Host());
     lines.resize(static_cast<size_t>(count), "EXTRA^101^2");
@@ -159,7 +165,7 @@ TEST_F(KestroSimFilingTest, WrongLengthOrAnotherServerCreateNoRecord) {
   EXPECT_EQ(server.Log().find("JVAPI NEW PEL"), std::string::npos);
 }
 
-TEST_F(KestroSimFilingTest, WithoutARecordNumberTheAnswersStay) {
+TEST_P(KestroSimFilingTest, WithoutARecordNumberTheAnswersStay) {
   server.SetFaults({"JVAPI NEW PEL: reply [ERROR]\\nNo interview numbers left"});
   File(ResultLines(server.Host()));
   ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -168,13 +174,22 @@ TEST_F(KestroSimFilingTest, WithoutARecordNumberTheAnswersStay) {
   EXPECT_EQ(server.Log().find("MQR VALIDATOR"), std::string::npos);
 }
 
-TEST_F(KestroSimFilingTest, ALostConnectionKeepsTheAnswersAndTheProblemsAndFilesNothing) {
-  progress.at = 50;
-  progress.step = [this] { server.SetFaults({"MQR VALIDATOR: close"}); };
+TEST_P(KestroSimFilingTest, ALostConnectionKeepsTheAnswersAndTheProblemsAndFilesNothing) {
+  server.SetFaults({"MQR VALIDATOR: after 49 times 1 close"});
   const auto lines = ResultLines(server.Host(), {{2, "INTDATE^.05^NOT A DATE"}});
-  EXPECT_THROW(File(lines), broker::EBrokerError);
+  try {
+    File(lines);
+    FAIL();
+  } catch (const broker::EBrokerError& e) {
+    // The server closes with requests of the pipeline unread, which the system turns into a
+    // reset: the read fails with that code instead of finding the end of the stream.
+    EXPECT_TRUE(e.Action() == "connection lost" || (e.Action() == "recv" && e.Code() == 10054))
+        << e.Message();
+  }
+  EXPECT_FALSE(broker.Connected());
   EXPECT_EQ(files.Contents(kExchange), Joined(lines));
   EXPECT_EQ(files.Contents(kValErrors), "INTDATE^.05^NOT A DATE\r\n");
+  EXPECT_EQ(server.Log().find("MQR FILER"), std::string::npos);
   const std::string record = Record();
   server.SetFaults({});
   broker.SetConnected(true);
@@ -183,6 +198,57 @@ TEST_F(KestroSimFilingTest, ALostConnectionKeepsTheAnswersAndTheProblemsAndFiles
   ASSERT_TRUE(stored.has_value());  // the record is there, and empty
   for (const auto& [field, value] : *stored) EXPECT_EQ(value, "") << field;
 }
+
+TEST_P(KestroSimFilingTest, AServerErrorEndsTheFilingAndLaterCallsGetTheirOwnAnswers) {
+  server.SetFaults({"MQR VALIDATOR: after 99 times 1 server-error Out of service"});
+  const auto lines = ResultLines(server.Host(), {{2, "INTDATE^.05^NOT A DATE"}});
+  try {
+    File(lines);
+    FAIL();
+  } catch (const broker::EBrokerError& e) {
+    EXPECT_EQ(e.Code(), 20002);
+    EXPECT_EQ(e.Action(), "Out of service");
+  }
+  EXPECT_TRUE(broker.Connected());
+  EXPECT_EQ(progress.last, 99);
+  EXPECT_EQ(files.Contents(kExchange), Joined(lines));
+  EXPECT_EQ(files.Contents(kValErrors), "INTDATE^.05^NOT A DATE\r\n");
+  // Whatever was still on its way for the filing is not taken for these answers.
+  const std::string record = Record();
+  EXPECT_TRUE(broker.CreateContext("QM BROKER1"));
+  const auto stored = Stored(record);
+  ASSERT_TRUE(stored.has_value());
+  for (const auto& [field, value] : *stored) EXPECT_EQ(value, "") << field;
+}
+
+// Through a slow link, one way after the other (the parameter's way first): the records are
+// the same.
+TEST_P(KestroSimFilingTest, ThroughASlowLinkTheRecordIsTheSameEitherWay) {
+  broker.SetConnected(false);
+  testbed::LatencyRelay relay(server.Port(), std::chrono::milliseconds(2));
+  broker.ListenerPort = relay.Port();
+  const auto lines = ResultLines(
+      server.Host(), {{100, "X^" + kestro::dd::AnswerFields()[99].field + "^ NOT AN ANSWER "}});
+  std::vector<std::string> records;
+  for (const bool pipelined : {GetParam(), !GetParam()}) {
+    broker.SetConnected(true);
+    broker.PipelineValidation = pipelined;
+    File(lines);
+    EXPECT_TRUE(dialogs.shown.empty());
+    records.push_back(Record());
+  }
+  ASSERT_NE(records[0], records[1]);
+  const auto first = Stored(records[0]);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->at(kestro::dd::AnswerFields()[99].field), "X");
+  EXPECT_EQ(first, Stored(records[1]));
+  broker.SetConnected(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Validations, KestroSimFilingTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Pipelined" : "OneByOne";
+                         });
 
 }  // namespace
 }  // namespace session
