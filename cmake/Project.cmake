@@ -16,10 +16,10 @@ if(QM_SANITIZE)
 endif()
 
 if(QM_FUZZ)
-  # Optimised as well as instrumented: unoptimised, every small string and container call of
-  # the code under test stays a call of its own, and an input of a few hundred bytes costs
-  # milliseconds instead of a fraction of one.
-  add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # The fuzz preset builds optimised, with asserts kept: unoptimised, every small string and
+  # container call of the code under test stays a call of its own, and an input of a few
+  # hundred bytes costs milliseconds instead of a fraction of one.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
