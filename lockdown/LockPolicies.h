@@ -4,9 +4,9 @@
 // accessibility shortcuts that would open their dialogs over it. They are set only while a
 // lock-down runs: what they were before is written to a journal under the lock-down program's
 // own key first, with a run-once entry that restores them at the next sign-on. The lock-down
-// restores them before it ends the session, and both programs restore leftovers when they
-// start, so a crash, a kill or a power cut leaves nothing behind. Nothing machine-wide is
-// written.
+// restores them before it ends the session, QM_PELTO.exe restores leftovers when it starts,
+// and a new lock-down takes the journal over, so a crash, a kill or a power cut leaves nothing
+// behind. Nothing machine-wide is written.
 
 #include <array>
 #include <cstdint>

@@ -411,7 +411,7 @@ def scenario_policies(s):
 
 def scenario_policies_killed(s):
     """The lock-down killed with kill -9 leaves the policies set and the journal behind; a new
-    start restores before it locks again (the journal keeps the values from before); killed
+    start takes the journal over (it keeps the values from before, not the ones set); killed
     once more, the run-once entry's command restores them and ends without ending the session;
     a start of QM_PELTO.exe restores them too."""
     s.begin_session()
@@ -434,13 +434,15 @@ def scenario_policies_killed(s):
     # What the next sign-on would run.
     command = s.run_once()[1]
     exe, _, switch = command.rpartition(" ")
+    restoring = int(time.time() * 1000)
     restore = s.wine(exe.strip('"'), [switch], tag="restore")
     s.expect(restore.wait(timeout=120) == 0, "the restoring start ends with 0")
     s.expect_policies_as_before()
     s.expect(s.has("pelto4.log", "shown") and not s.has("pelto4.log", "gone") and
              any("pelto4.exe" in cmd.lower() for _, cmd in own_processes()),
              "the restoring start ended the session")
-    s.expect(s.probe_state().get("sd") == "0", "the restoring start showed a lock-down window")
+    s.expect(not any(t >= restoring and "sd=1" in e for t, e in s.events("probe.log")),
+             "the restoring start showed a lock-down window")
 
     # Left once more, and QM_PELTO.exe's start (here without its arguments: it refuses to run
     # after the restore) puts them back.
