@@ -394,9 +394,9 @@ def scenario_missing_dll(s):
     s.expect(not s.has("pelto4.log", "gone"), "the log-off, not the interview, ended PELTO4")
 
 
-def scenario_policies(s):
-    """During the lock-down the per-user policies are set, with what they were in the journal
-    and a run-once entry; after the log-off they are as they were, missing ones missing."""
+def lock_down_with_policies(s):
+    """The policies as POLICIES_BEFORE says, then the interview under a lock-down that has set
+    them."""
     s.begin_session()
     s.seed_policies()
     s.start_pelto4()
@@ -404,6 +404,12 @@ def scenario_policies(s):
     s.start_lockdown()
     s.wait_lockdown_guarding()
     s.expect_policies_set()
+
+
+def scenario_policies(s):
+    """During the lock-down the per-user policies are set, with what they were in the journal
+    and a run-once entry; after the log-off they are as they were, missing ones missing."""
+    lock_down_with_policies(s)
     open(s.path("quit"), "w").close()
     s.wait_session_end()
     s.expect_policies_as_before()
@@ -414,13 +420,7 @@ def scenario_policies_killed(s):
     start takes the journal over (it keeps the values from before, not the ones set); killed
     once more, the run-once entry's command restores them and ends without ending the session;
     a start of QM_PELTO.exe restores them too."""
-    s.begin_session()
-    s.seed_policies()
-    s.start_pelto4()
-    s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
-    s.start_lockdown()
-    s.wait_lockdown_guarding()
-    s.expect_policies_set()
+    lock_down_with_policies(s)
     s.kill_lockdown()
     s.expect(all(v == ("REG_DWORD", "0x1") for v in s.policies().values()),
              "the killed lock-down left its policies")
