@@ -419,7 +419,7 @@ def scenario_policies_killed(s):
     """The lock-down killed with kill -9 leaves the policies set and the journal behind; a new
     start takes the journal over (it keeps the values from before, not the ones set); killed
     once more, the run-once entry's command restores them and ends without ending the session;
-    a start of QM_PELTO.exe restores them too."""
+    a start of QM_PELTO.exe restores them too, and so does a journal of another version."""
     lock_down_with_policies(s)
     s.kill_lockdown()
     s.expect(all(v == ("REG_DWORD", "0x1") for v in s.policies().values()),
@@ -468,6 +468,17 @@ def scenario_policies_killed(s):
     said = s.policy_log()[log_lines:]
     s.expect(any("QM_PELTO_SD /restore: the journal is of version 2, not 1" in line
                  for line in said), f"the log line: {said}")
+
+    # The session ends as every scenario's does, by a lock-down's log-off: a killed lock-down
+    # leaves its hook library loaded in the session's processes, and the next test's keys
+    # would meet it.
+    last = int(time.time() * 1000)
+    s.start_lockdown()
+    s.wait_lockdown_guarding(since=last)
+    s.expect_policies_set()
+    open(s.path("quit"), "w").close()
+    s.wait_session_end()
+    s.expect_policies_as_before()
 
 
 SCENARIOS = {
