@@ -171,7 +171,13 @@ bool TLockPolicies::Restore() {
   if (writable == nullptr) {
     readOnly = registry_.OpenKeyReadOnly(RootKey::CurrentUser, kJournalKey);
     if (readOnly == nullptr) {
-      if (expected) log_("the journal is missing: nothing to restore");
+      // At the session's end both programs restore, and the first one removes the journal; a
+      // journal gone while a policy still holds what the lock-down set is worth a line.
+      if (expected) {
+        const std::string stillSet = PoliciesStillSet();
+        if (!stillSet.empty())
+          log_("the journal is missing: " + stillSet + " left as the lock-down set them");
+      }
       RemoveRunOnce();
       return true;
     }
@@ -260,6 +266,20 @@ void TLockPolicies::RestoreHotKeys(RegistryKey* writable, const RegistryKey& jou
   // The change lasts only for the session, so a shortcut that cannot be given back now is not
   // kept for later: the next sign-on has it back from the profile.
   if (writable != nullptr) writable->DeleteValue(kJournalHotKeysValue);
+}
+
+std::string TLockPolicies::PoliciesStillSet() {
+  std::string names;
+  for (const LockPolicy& policy : kLockPolicies) {
+    const std::unique_ptr<RegistryKey> key =
+        registry_.OpenKeyReadOnly(RootKey::CurrentUser, policy.key);
+    if (CurrentValue(key.get(), policy.name) !=
+        RecordedValue{RecordedValue::Kind::Integer, kPolicyOn, {}})
+      continue;
+    if (!names.empty()) names += ", ";
+    names += policy.name;
+  }
+  return names;
 }
 
 bool TLockPolicies::WriteRunOnce() {

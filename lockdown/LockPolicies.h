@@ -70,6 +70,8 @@ class TLockPolicies {
  private:
   void LockHotKeys(platform::RegistryKey& journal);
   void RestoreHotKeys(platform::RegistryKey* writable, const platform::RegistryKey& journal);
+  // The policies that hold the value a lock-down sets, by name.
+  std::string PoliciesStillSet();
   bool WriteRunOnce();
   void RemoveRunOnce();
 

@@ -289,7 +289,8 @@ TEST_F(LockPolicies, BadJournalsRestoreWhatTheyCanAndSaySo) {
     EXPECT_EQ(RunOnce(), nullptr);
   }
 
-  // A journal that is missing: nothing to do; the program that locked says so.
+  // A journal that is missing: nothing to do. The program that locked says so when its
+  // policies are still set, and not when the other program restored them first.
   FakeRegistry fresh;
   registry = fresh;
   log.clear();
@@ -297,9 +298,15 @@ TEST_F(LockPolicies, BadJournalsRestoreWhatTheyCanAndSaySo) {
   EXPECT_TRUE(log.empty());
   auto program = Program();
   program->Lock();
+  EXPECT_TRUE(Program()->Restore());
+  EXPECT_TRUE(program->Restore());
+  EXPECT_TRUE(log.empty()) << log.front();
+  program->Lock();
   registry.DeleteKey(kUser, kJournalKey);
   EXPECT_TRUE(program->Restore());
-  EXPECT_TRUE(Logged("missing"));
+  EXPECT_TRUE(
+      Logged("the journal is missing: DisableTaskMgr, DisableLockWorkstation, "
+             "DisableChangePassword, NoLogoff left as the lock-down set them"));
 }
 
 TEST_F(LockPolicies, KeysThatCannotBeWrittenLeaveTheirPoliciesAloneAndTheOthersLock) {
