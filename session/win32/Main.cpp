@@ -11,6 +11,8 @@
 #include "broker/win32/Win32BrokerUi.h"
 #include "broker/win32/Win32SignOnViews.h"
 #include "dbaccess/win32/MessageForms.h"
+#include "lockdown/LockPolicies.h"
+#include "lockdown/win32/Win32LockPolicies.h"
 #include "platform/CallbackErrors.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Desktop.h"
@@ -53,6 +55,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   if (session::AnotherInstanceRuns(instanceLock, desktop, files.ExecutablePath(),
                                    session::kApplicationTitle))
     return 0;
+  // A lock-down that could not restore its policies (killed, or the power gone) left them set;
+  // while one still runs they are its own.
+  lockdown::win32::Win32LockPolicies lockPolicies("QM_PELTO");
+  if (!lockdown::LockdownRunning(desktop)) lockPolicies.Policies().Restore();
   session::win32::ApplicationWindow applicationWindow;
   applicationWindow.CreateHidden(session::kApplicationTitle);
 
@@ -64,7 +70,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   platform::win32::Win32Registry registry;
   platform::win32::Win32Processes processes;
   platform::win32::Win32TimerFactory timers;
-  platform::win32::Win32SessionControl sessionControl;
+  platform::win32::Win32SessionControl systemSession;
+  lockdown::RestoringSessionControl sessionControl(systemSession, lockPolicies.Policies());
   platform::win32::Win32Starter starter;
   broker::win32::Win32BrokerUi brokerUi;
   broker::win32::Win32SignOnViews signOnViews(registry);

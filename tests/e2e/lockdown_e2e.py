@@ -11,6 +11,7 @@ output pipe could hand it to the session's own processes, and ctest would wait f
 """
 
 import argparse
+import glob
 import os
 import re
 import shutil
@@ -26,7 +27,7 @@ from winesession import (PREFIX, Failure, Logs, end_started, quiet_session,  # n
 SKIP = 77
 # Our programs; none of them may outlive a scenario.
 OWN_EXES = ("qm_pelto_sd.exe", "pelto4.exe", "standin_window.exe", "e2e_probe.exe",
-            "taskmgr.exe")
+            "taskmgr.exe", "qm_pelto.exe")
 
 # Virtual keys as the stand-in logs them.
 VK = {"a": 65, "b": 66, "q": 81, "z": 90, "Super_L": 91, "Left": 37, "Up": 38, "F5": 116,
@@ -34,6 +35,17 @@ VK = {"a": 65, "b": 66, "q": 81, "z": 90, "Super_L": 91, "Left": 37, "Up": 38, "
       "Pause": 19, "Control_L": 17, "Return": 13, "Escape": 27}
 ESCAPE = 27
 HOOK_FAILED = "ERROR: Unable to load Keyboard Hook DLL. Program Terminated."
+
+# The per-user policies a lock-down sets, by key, and where it keeps what they were.
+POLICIES_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Policies"
+POLICIES = [("System", "DisableTaskMgr"), ("System", "DisableLockWorkstation"),
+            ("System", "DisableChangePassword"), ("Explorer", "NoLogoff")]
+JOURNAL_KEY = r"HKCU\Software\Kestro\QMPELTO_SD\Journal"
+RUN_ONCE_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce"
+RUN_ONCE_VALUE = "QM_PELTO_SD restore"
+# What the scenarios start from: values that exist (one of them 0) and values that do not.
+POLICIES_BEFORE = {"DisableTaskMgr": ("REG_DWORD", "0x0"), "DisableLockWorkstation": None,
+                   "DisableChangePassword": ("REG_DWORD", "0x2"), "NoLogoff": None}
 
 
 def own_processes():
@@ -85,6 +97,90 @@ class Scenario(Logs):
         self.wait(lambda: self.has("pelto4.log", "shown"), "the interview stand-in")
         self.start_lockdown()
         self.wait_lockdown_guarding()
+
+    # --- the registry of the prefix ------------------------------------------------------------
+    def reg(self, *args):
+        """Runs Wine's reg tool with a file as its output; (exit code, output)."""
+        out = self.path("reg.out")
+        with open(out, "wb") as f:
+            code = subprocess.run(["wine", "reg", *args], stdin=subprocess.DEVNULL, stdout=f,
+                                  stderr=subprocess.STDOUT, timeout=120).returncode
+        with open(out, errors="replace") as f:
+            return code, f.read()
+
+    def reg_values(self, key):
+        """{name: (type, data)} of a key's values; None when the key does not exist."""
+        code, text = self.reg("query", key)
+        if code != 0:
+            return None
+        values = {}
+        for line in text.splitlines():
+            # "    name    REG_TYPE    data": names may hold blanks.
+            match = re.match(r"\s+(.+?)\s+(REG_[A-Z_]+)(?:\s+(.*))?$", line.rstrip("\r"))
+            if match:
+                values[match.group(1)] = (match.group(2), match.group(3) or "")
+        return values
+
+    def policies(self):
+        found = {}
+        for sub in ("System", "Explorer"):
+            values = self.reg_values(POLICIES_KEY + "\\" + sub) or {}
+            for key, name in POLICIES:
+                if key == sub:
+                    found[name] = values.get(name)
+        return found
+
+    def journal(self):
+        return self.reg_values(JOURNAL_KEY)
+
+    def run_once(self):
+        return (self.reg_values(RUN_ONCE_KEY) or {}).get(RUN_ONCE_VALUE)
+
+    def seed_policies(self):
+        """The policies as POLICIES_BEFORE says, and no journal or run-once entry."""
+        for key, name in POLICIES:
+            self.reg("delete", POLICIES_KEY + "\\" + key, "/v", name, "/f")
+            value = POLICIES_BEFORE[name]
+            if value:
+                self.reg("add", POLICIES_KEY + "\\" + key, "/v", name, "/t", value[0], "/d",
+                         str(int(value[1], 16)), "/f")
+        self.reg("delete", JOURNAL_KEY, "/f")
+        self.reg("delete", RUN_ONCE_KEY, "/v", RUN_ONCE_VALUE, "/f")
+        self.expect(self.policies() == POLICIES_BEFORE, f"seeding failed: {self.policies()}")
+
+    def expect_policies_set(self):
+        self.wait(lambda: all(v == ("REG_DWORD", "0x1") for v in self.policies().values()),
+                  "the policies to be set", timeout=60)
+        journal = self.journal() or {}
+        self.expect(journal.get("DisableTaskMgr", (None, None))[1] == "dword:0" and
+                    journal.get("DisableLockWorkstation", (None, None))[1] == "absent",
+                    f"the journal holds the values from before: {journal}")
+        run_once = self.run_once()
+        self.expect(run_once is not None and run_once[1].endswith("QM_PELTO_SD.exe\" /restore"),
+                    f"the run-once entry: {run_once}")
+
+    def expect_policies_as_before(self):
+        now = self.policies()
+        self.expect(now == POLICIES_BEFORE, f"the policies are back as they were: {now}")
+        self.expect(self.journal() is None, f"the journal is gone: {self.journal()}")
+        self.expect(self.run_once() is None, f"the run-once entry is gone: {self.run_once()}")
+
+    def policy_log(self):
+        """The lines of the policies' log in the temporary folder of the prefix's user."""
+        for path in glob.glob(os.path.join(PREFIX, "drive_c", "users", "*", "**",
+                                           "QM_PELTO_lockdown.log"), recursive=True):
+            with open(path, errors="replace") as f:
+                return [line.rstrip("\r\n") for line in f]
+        return []
+
+    def kill_lockdown(self):
+        """kill -9 of the lock-down program's process, as a crash or the task killer would."""
+        pids = [pid for pid, cmd in own_processes() if "qm_pelto_sd.exe" in cmd.lower()]
+        self.expect(pids, "the lock-down program runs")
+        for pid in pids:
+            os.kill(pid, 9)
+        self.wait(lambda: not any("qm_pelto_sd.exe" in cmd.lower() for _, cmd in own_processes()),
+                  "the lock-down program to be gone")
 
     def cleanup(self):
         end_started(self.started)
@@ -400,6 +496,93 @@ def scenario_shell_restart(s):
     s.wait_session_end()
 
 
+def lock_down_with_policies(s):
+    """The policies as POLICIES_BEFORE says, then the interview under a lock-down that has set
+    them."""
+    s.begin_session()
+    s.seed_policies()
+    s.start_pelto4()
+    s.wait(lambda: s.has("pelto4.log", "shown"), "the interview stand-in")
+    s.start_lockdown()
+    s.wait_lockdown_guarding()
+    s.expect_policies_set()
+
+
+def scenario_policies(s):
+    """During the lock-down the per-user policies are set, with what they were in the journal
+    and a run-once entry; after the log-off they are as they were, missing ones missing."""
+    lock_down_with_policies(s)
+    open(s.path("quit"), "w").close()
+    s.wait_session_end()
+    s.expect_policies_as_before()
+
+
+def scenario_policies_killed(s):
+    """The lock-down killed with kill -9 leaves the policies set and the journal behind; a new
+    start takes the journal over (it keeps the values from before, not the ones set); killed
+    once more, the run-once entry's command restores them and ends without ending the session;
+    a start of QM_PELTO.exe restores them too, and so does a journal of another version."""
+    lock_down_with_policies(s)
+    s.kill_lockdown()
+    s.expect(all(v == ("REG_DWORD", "0x1") for v in s.policies().values()),
+             "the killed lock-down left its policies")
+
+    again = int(time.time() * 1000)
+    s.start_lockdown()
+    s.wait_lockdown_guarding(since=again)
+    s.expect_policies_set()
+    s.kill_lockdown()
+
+    # What the next sign-on would run.
+    command = s.run_once()[1]
+    exe, _, switch = command.rpartition(" ")
+    restoring = int(time.time() * 1000)
+    restore = s.wine(exe.strip('"'), [switch], tag="restore")
+    s.expect(restore.wait(timeout=120) == 0, "the restoring start ends with 0")
+    s.expect_policies_as_before()
+    s.expect(s.has("pelto4.log", "shown") and not s.has("pelto4.log", "gone") and
+             any("pelto4.exe" in cmd.lower() for _, cmd in own_processes()),
+             "the restoring start ended the session")
+    s.expect(not any(t >= restoring and "sd=1" in e for t, e in s.events("probe.log")),
+             "the restoring start showed a lock-down window")
+
+    # Left once more, and QM_PELTO.exe's start (here without its arguments: it refuses to run
+    # after the restore) puts them back.
+    s.start_lockdown()
+    s.expect_policies_set()
+    s.kill_lockdown()
+    box = s.wine("e2e_probe.exe", ["press-box", "PELTO", winpath(s.path("box.log"))], tag="box")
+    pelto = s.wine("QM_PELTO.exe", tag="qm_pelto")
+    s.wait(lambda: s.has("box.log", "pressed"), "QM_PELTO.exe's refusal", timeout=60)
+    pelto.wait(timeout=120)
+    box.wait(timeout=30)
+    s.expect_policies_as_before()
+
+    # A journal of another version: what can be read is restored, and the log says so.
+    s.reg("add", POLICIES_KEY + "\\System", "/v", "DisableTaskMgr", "/t", "REG_DWORD", "/d", "1",
+          "/f")
+    s.reg("add", JOURNAL_KEY, "/v", "Version", "/t", "REG_DWORD", "/d", "2", "/f")
+    s.reg("add", JOURNAL_KEY, "/v", "DisableTaskMgr", "/t", "REG_SZ", "/d", "dword:0", "/f")
+    log_lines = len(s.policy_log())
+    restore = s.wine(exe.strip('"'), [switch], tag="restore2")
+    s.expect(restore.wait(timeout=120) == 0, "the restoring start ends with 0")
+    s.expect_policies_as_before()
+    said = s.policy_log()[log_lines:]
+    s.expect(any("QM_PELTO_SD /restore: the journal is of version 2, not 1" in line
+                 for line in said), f"the log line: {said}")
+
+    # The session ends as every scenario's does, by a lock-down's log-off: a killed lock-down
+    # leaves its hook library loaded in the session's processes, and the next test's keys
+    # would meet it.
+    last = int(time.time() * 1000)
+    s.start_lockdown()
+    s.wait_lockdown_guarding(since=last)
+    s.expect_policies_set()
+    open(s.path("quit"), "w").close()
+    s.wait_session_end()
+    s.expect_policies_as_before()
+
+
 SCENARIOS = {
     "keys": scenario_keys,
     "windows": scenario_windows,
@@ -409,6 +592,8 @@ SCENARIOS = {
     "system_keys": scenario_system_keys,
     "task_manager": scenario_task_manager,
     "shell_restart": scenario_shell_restart,
+    "policies": scenario_policies,
+    "policies_killed": scenario_policies_killed,
 }
 
 
