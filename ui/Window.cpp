@@ -1,6 +1,5 @@
 #include "ui/Window.h"
 
-#include <cassert>
 #include <set>
 #include <vector>
 
@@ -99,10 +98,6 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     self->Destroyed();
   }
   return result;
-}
-
-Form::~Form() {
-  assert(!Alive() && "a form calls Destroy() in its own destructor");
 }
 
 void Form::Show() {

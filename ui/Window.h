@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <type_traits>
 
 namespace ui {
 
@@ -49,15 +50,19 @@ class Window {
   HWND handle_ = nullptr;
 };
 
+template <class F>
+class Made;
+
 // A top-level window that can be shown modeless or modal.
 //
-// Every form destroys its window in its own destructor (Destroy()), while its members are
-// still there: destroying a window sends messages (focus moves, notices of the children that
-// go) that would otherwise reach the form's handler with its members half torn down. A form
-// that forgets stops at the check in ~Form, in every test that closes it.
+// A form's window must go while the form is still whole: destroying a window sends messages
+// (WM_DESTROY, focus moves, notices of the children that go) that belong to the form's own
+// handler and read its members. ~Window comes too late for that, so a form is only ever made
+// as ui::Made<TheForm>, whose destructor destroys the window before the form's destructor
+// runs. Every class derived from Form stays abstract until Made completes it, so a form made
+// any other way does not compile.
 class Form : public Window {
  public:
-  ~Form() override;
   void Show();
   void Hide();
   void Close();  // as the close box: WM_CLOSE
@@ -71,8 +76,28 @@ class Form : public Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  template <class F>
+  friend class Made;
+  // A type only Made can name, so no form can complete itself by overriding Completed.
+  struct MadeOnly {};
+  virtual void Completed(MadeOnly) = 0;
+
   int modalResult_ = 0;
   bool inModal_ = false;
+};
+
+// A form as it is made: on the stack, as a member, or by std::make_unique<ui::Made<TheForm>>.
+// It takes the form's own constructors.
+template <class F>
+class Made final : public F {
+  static_assert(std::is_base_of_v<Form, F>, "only forms are made");
+
+ public:
+  using F::F;
+  ~Made() override { this->Destroy(); }
+
+ private:
+  void Completed(Form::MadeOnly) override {}
 };
 
 // The result values a modal form ends with.

@@ -73,13 +73,6 @@ TfrmSignon::TfrmSignon(SignOnSettings& settings) : settings_(settings) {
   focus_.SetInitial(access_);
 }
 
-TfrmSignon::~TfrmSignon() {
-  // The codes leave nothing behind in the fields' memory.
-  ui::WipeControlText(access_);
-  ui::WipeControlText(verify_);
-  Destroy();
-}
-
 void TfrmSignon::Layout() {
   if (Handle() == nullptr) return;
   RECT client;
@@ -167,7 +160,7 @@ void TfrmSignon::Close() {
 }
 
 void TfrmSignon::ShowProperties() {
-  TfrmSignonProperties dialog(settings_);
+  ui::Made<TfrmSignonProperties> dialog(settings_);
   if (!dialog.Execute()) return;
   const SignOnChoices choices = dialog.Choices();
   settings_.Store(choices, WindowBounds());
@@ -186,6 +179,11 @@ LRESULT TfrmSignon::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       closing_ = WindowBounds();
+      break;
+    case WM_DESTROY:
+      // The code fields still exist here, and the codes leave nothing behind in their memory.
+      ui::WipeControlText(access_);
+      ui::WipeControlText(verify_);
       break;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lParam) == memo_ && introBrush_) {

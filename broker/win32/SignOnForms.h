@@ -45,7 +45,6 @@ inline constexpr int kMessageMemoId = 501;
 class TfrmSignon : public ui::Form, public SignOnWindowView {
  public:
   explicit TfrmSignon(SignOnSettings& settings);
-  ~TfrmSignon() override;
 
   void SetServerInfo(const std::string& server, const std::string& volume, const std::string& uci,
                      const std::string& port) override;
@@ -86,7 +85,6 @@ class TfrmSignon : public ui::Form, public SignOnWindowView {
 class TfrmSignonProperties : public ui::Form {
  public:
   explicit TfrmSignonProperties(SignOnSettings& settings);
-  ~TfrmSignonProperties() override { Destroy(); }
   // Loads the settings and shows them; true when closed with OK.
   bool Execute();
   SignOnChoices Choices() const;
@@ -107,7 +105,6 @@ class TfrmSignonProperties : public ui::Form {
 class TfrmSignonMessage : public ui::Form {
  public:
   explicit TfrmSignonMessage(const std::vector<std::string>& lines);
-  ~TfrmSignonMessage() override;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -125,7 +122,6 @@ class TfrmSignonMessage : public ui::Form {
 class TfrmSelDiv : public ui::Form, public DivisionView {
  public:
   TfrmSelDiv();
-  ~TfrmSelDiv() override { Destroy(); }
   void SetItems(const std::vector<std::string>& items) override;
   int SelectedIndex() const override;
   void Run(TDivisionWindow& window) override;
@@ -145,7 +141,6 @@ class TfrmSelDiv : public ui::Form, public DivisionView {
 class TfrmVCEdit : public ui::Form, public VCEditView {
  public:
   TfrmVCEdit();
-  ~TfrmVCEdit() override;
   void SetFixedOldCode(std::string_view code) override;
   base::SecretText OldCode() const override;
   base::SecretText NewCode() const override;

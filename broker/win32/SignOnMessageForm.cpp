@@ -35,10 +35,6 @@ TfrmSignonMessage::TfrmSignonMessage(const std::vector<std::string>& lines) {
   Layout();
 }
 
-TfrmSignonMessage::~TfrmSignonMessage() {
-  Destroy();
-}
-
 void TfrmSignonMessage::Layout() {
   RECT client;
   GetClientRect(Handle(), &client);

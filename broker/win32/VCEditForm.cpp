@@ -23,13 +23,6 @@ TfrmVCEdit::TfrmVCEdit() {
   focus_.SetInitial(old_);
 }
 
-TfrmVCEdit::~TfrmVCEdit() {
-  ui::WipeControlText(old_);
-  ui::WipeControlText(new_);
-  ui::WipeControlText(confirm_);
-  Destroy();
-}
-
 void TfrmVCEdit::SetFixedOldCode(std::string_view code) {
   const base::SecretText text(code);  // the field needs it ended by a zero
   SetWindowTextA(old_, text.Text().c_str());
@@ -81,6 +74,12 @@ LRESULT TfrmVCEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (default_.HandleMessage(message, result)) return result;
   if (focus_.HandleMessage(Handle(), message, wParam)) return 0;
+  if (message == WM_DESTROY) {
+    // The code fields still exist here, and the codes leave nothing behind in their memory.
+    ui::WipeControlText(old_);
+    ui::WipeControlText(new_);
+    ui::WipeControlText(confirm_);
+  }
   if (message == WM_COMMAND) {
     const int id = LOWORD(wParam);
     const WORD code = HIWORD(wParam);

@@ -9,19 +9,19 @@ Win32SignOnViews::Win32SignOnViews(platform::Registry& registry, std::string sig
     : settings_(registry, std::move(signonKey), std::move(brokerKey)) {}
 
 std::unique_ptr<SignOnWindowView> Win32SignOnViews::CreateSignOnWindow() {
-  return std::make_unique<TfrmSignon>(settings_);
+  return std::make_unique<ui::Made<TfrmSignon>>(settings_);
 }
 
 std::unique_ptr<VCEditView> Win32SignOnViews::CreateVCEditDialog() {
-  return std::make_unique<TfrmVCEdit>();
+  return std::make_unique<ui::Made<TfrmVCEdit>>();
 }
 
 std::unique_ptr<DivisionView> Win32SignOnViews::CreateDivisionWindow() {
-  return std::make_unique<TfrmSelDiv>();
+  return std::make_unique<ui::Made<TfrmSelDiv>>();
 }
 
 void Win32SignOnViews::ShowSignOnMessage(const std::vector<std::string>& lines) {
-  TfrmSignonMessage window(lines);
+  ui::Made<TfrmSignonMessage> window(lines);
   window.ShowModal();
 }
 

@@ -91,7 +91,7 @@ LRESULT TFrmDisplayError::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
       case kHelpButton:
         for (const auto& item : help_) {
-          TFrmDisplayHelp window(*item);
+          ui::Made<TFrmDisplayHelp> window(*item);
           window.Run();
         }
         return 0;
@@ -178,12 +178,12 @@ LRESULT TfrmDataProblemList::HandleMessage(UINT message, WPARAM wParam, LPARAM l
 
 void Win32MessageWindows::ShowError(const TQDErrorObj& error, bool helpVisible,
                                     const HelpObjects& help) {
-  TFrmDisplayError window(error, helpVisible, help);
+  ui::Made<TFrmDisplayError> window(error, helpVisible, help);
   window.Run();
 }
 
 void Win32MessageWindows::ShowHelp(const TQDHelpObj& help) {
-  TFrmDisplayHelp window(help);
+  ui::Made<TFrmDisplayHelp> window(help);
   window.Run();
 }
 

@@ -14,7 +14,6 @@ namespace dbaccess::win32 {
 class TFrmDisplayError : public ui::Form {
  public:
   TFrmDisplayError(const TQDErrorObj& error, bool helpVisible, const HelpObjects& help);
-  ~TFrmDisplayError() override { Destroy(); }
   int Run() { return ShowModal(); }
 
  protected:
@@ -28,7 +27,6 @@ class TFrmDisplayError : public ui::Form {
 class TFrmDisplayHelp : public ui::Form {
  public:
   explicit TFrmDisplayHelp(const TQDHelpObj& help);
-  ~TFrmDisplayHelp() override { Destroy(); }
   int Run() { return ShowModal(); }
 
  protected:
@@ -39,7 +37,6 @@ class TFrmDisplayHelp : public ui::Form {
 class TfrmDataProblemList : public ui::Form, public ProblemListView {
  public:
   TfrmDataProblemList();
-  ~TfrmDataProblemList() override { Destroy(); }
   void ShowProblems(const std::vector<std::pair<std::string, TQDBoundControl*>>& items) override;
   void CloseProblems() override { Hide(); }
 

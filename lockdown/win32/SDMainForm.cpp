@@ -23,7 +23,6 @@ SDMainForm::SDMainForm(platform::Desktop& desktop, HookLibrary& library,
     : logic_(*this, desktop, library, session, timers) {}
 
 SDMainForm::~SDMainForm() {
-  Destroy();
   if (popupMenu1_ != nullptr) DestroyMenu(popupMenu1_);
   if (noticeFont_ != nullptr) DeleteObject(noticeFont_);
 }

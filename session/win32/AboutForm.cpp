@@ -48,7 +48,6 @@ TAboutBox::TAboutBox(platform::Files& files, const platform::Locale& locale) {
 }
 
 TAboutBox::~TAboutBox() {
-  Destroy();
   if (font_ != nullptr) DeleteObject(font_);
 }
 
@@ -64,7 +63,7 @@ LRESULT TAboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ShowAbout(platform::Files& files, const platform::Locale& locale) {
-  TAboutBox about(files, locale);
+  ui::Made<TAboutBox> about(files, locale);
   about.ShowModal();
 }
 

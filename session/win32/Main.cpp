@@ -85,7 +85,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     broker::BrokerProcess process(
         broker::BrokerPorts{net, registry, processes, timers, brokerUi, signOnViews});
     session::TDM1 DM1(process);
-    session::win32::MainForm frmQMPELTOmain(
+    ui::Made<session::win32::MainForm> frmQMPELTOmain(
         DM1, session::MainPorts{desktop, registry, files, clock, locale, sessionControl, starter,
                                 dialogs, statusWindows, *splash});
     frmQMPELTOmain.OnAbout = [&] { session::win32::ShowAbout(files, locale); };

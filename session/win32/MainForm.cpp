@@ -29,13 +29,6 @@ void MainForm::Guarded(Handler&& handler) {
 
 MainForm::MainForm(TDM1& dm, MainPorts ports) : logic_(*this, dm, ports) {}
 
-MainForm::~MainForm() {
-  // The combo boxes go before the window that holds them.
-  cboProgram_.reset();
-  cboOrderedBy_.reset();
-  Destroy();
-}
-
 HMENU MainForm::CreateMainMenu() {
   const HMENU menu = CreateMenu();
   const HMENU file = CreatePopupMenu();

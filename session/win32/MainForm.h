@@ -36,7 +36,6 @@ enum : int {
 class MainForm : public ui::Form, public MainView {
  public:
   MainForm(TDM1& dm, MainPorts ports);
-  ~MainForm() override;
 
   // Creates the window hidden, with its controls, and runs the creation handler; false when
   // the window could not be made or the start was refused.

@@ -90,7 +90,6 @@ TfrmKestroSplash::TfrmKestroSplash() {
 }
 
 TfrmKestroSplash::~TfrmKestroSplash() {
-  Destroy();
   if (labelFont_ != nullptr) DeleteObject(labelFont_);
   if (tmFont_ != nullptr) DeleteObject(tmFont_);
 }
@@ -124,7 +123,7 @@ LRESULT TfrmKestroSplash::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
 std::unique_ptr<SplashControl> ShowSplash(const platform::Clock& clock) {
   const uint32_t shownAt = clock.TickCount();
   try {
-    auto form = std::make_unique<TfrmKestroSplash>();
+    auto form = std::make_unique<ui::Made<TfrmKestroSplash>>();
     if (!form->Created()) return std::make_unique<NoSplash>();
     ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
     UpdateWindow(form->Handle());

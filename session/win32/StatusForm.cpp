@@ -47,7 +47,6 @@ TfrmStatus::TfrmStatus(HWND owner, bool stayOnTop) {
 }
 
 TfrmStatus::~TfrmStatus() {
-  Destroy();
   if (font_ != nullptr) DeleteObject(font_);
 }
 
@@ -91,7 +90,7 @@ LRESULT TfrmStatus::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::unique_ptr<StatusView> Win32StatusWindows::CreateStatus(bool stayOnTop) {
-  return std::make_unique<TfrmStatus>(owner_, stayOnTop);
+  return std::make_unique<ui::Made<TfrmStatus>>(owner_, stayOnTop);
 }
 
 }  // namespace session::win32

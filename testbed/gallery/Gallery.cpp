@@ -71,7 +71,6 @@ class TfrmGallery : public ui::Form {
     SetTimer(Handle(), kStatusTimer, 100, nullptr);
   }
 
-  ~TfrmGallery() override { Destroy(); }
 
   void FocusLong() { SetFocus(longCombo_->Edit()); }
 
@@ -147,7 +146,7 @@ class TfrmGallery : public ui::Form {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ui::Application& app = ui::Application::Instance();
   app.SetTitle("KX Gallery");
-  TfrmGallery form;
+  ui::Made<TfrmGallery> form;
   app.SetMainWindow(form.Handle());
   form.Show();
   form.FocusLong();

@@ -88,7 +88,7 @@ TEST(TFrmDisplayError, HelpButtonShowsEachHelpItemInTurn) {
 
 TEST(TfrmDataProblemList, ListsTheProblemsAndItsHelpExplainsWhatToDo) {
   ui::Application::Instance().SetTitle("PELTO");
-  TfrmDataProblemList window;
+  ui::Made<TfrmDataProblemList> window;
   window.ShowProblems({{"Interview date", nullptr}, {"<<<none defined>>", nullptr}});
   ASSERT_TRUE(IsWindowVisible(window.Handle()));
   const HWND list = FindWindowExA(window.Handle(), nullptr, "LISTBOX", nullptr);

@@ -45,7 +45,7 @@ class MainFormWin32Test : public broker::testing::BrokerFixture {
 
   testing::FakeMainPorts fakes{registry};
   TDM1 dm{process};
-  MainForm form{dm, fakes.Ports()};
+  ui::Made<MainForm> form{dm, fakes.Ports()};
   const std::vector<std::string> arguments{"s=127.0.0.1", "p=9200", "d=7", "u=42", "x"};
 };
 
@@ -113,9 +113,10 @@ TEST_F(MainFormWin32Test, AStopOfTheFilingClosesTheWindowOnlyAfterTheLookUps) {
   PumpingSplash splash;
   MainPorts ports = fakes.Ports();
   TDM1 otherDm{process};
-  MainForm other{otherDm, MainPorts{ports.desktop, ports.registry, ports.files, ports.clock,
-                                    ports.locale, ports.sessionControl, ports.starter,
-                                    ports.dialogs, ports.statusWindows, splash}};
+  ui::Made<MainForm> other{
+      otherDm,
+      MainPorts{ports.desktop, ports.registry, ports.files, ports.clock, ports.locale,
+                ports.sessionControl, ports.starter, ports.dialogs, ports.statusWindows, splash}};
   ASSERT_TRUE(other.CreateForm(arguments));
   const HWND window = other.ui::Window::Handle();
   other.ShowForm(SW_SHOWNORMAL);
