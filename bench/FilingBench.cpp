@@ -52,7 +52,9 @@ struct Workstation {
   }
   void FileOnce() {
     files.Put(kExchange, answers);
-    session::FilingContext c{broker, channel, validator, filer, dialogs, nullptr, [] {}};
+    session::FilingContext c{
+        channel, broker.Server(), broker.PipelineValidation, validator, filer, dialogs, nullptr,
+        [] {}};
     file.FileResults(c);
   }
 

@@ -74,6 +74,14 @@ inline constexpr const char* kNoProgramText =
 inline constexpr const char* kNoOrdererText =
     "You must specify the person requesting the PEL, before starting a new PEL.";
 inline constexpr const char* kUnableToRunText = "PEL-TO Fatal Error: Unable to run ";
+// "&Start new PEL" while the answers of an earlier interview wait to be filed: the path of the
+// answers file follows, then kUnfiledAnswersEnd.
+inline constexpr const char* kUnfiledAnswersText =
+    "PEL-TO ERROR: The answers of an earlier interview have not been filed on the server yet. "
+    "They are kept in ";
+inline constexpr const char* kUnfiledAnswersEnd =
+    ".\r\n\r\nPlease restart PELTO from the DAXO Tools Menu to file them before you start a "
+    "new PEL. Nothing was started.";
 
 // The patient a desktop client's broadcast names: piece 3 of an atom name whose pieces 1 and 2
 // are exactly "XPT" and "DAXO"; nothing for any other name.

@@ -56,7 +56,8 @@ class KestroSimFilingTest : public ::testing::TestWithParam<bool>,
   void File(const std::vector<std::string>& lines) {
     files.Put(kExchange, Joined(lines));
     files.Put("C:\\PELTO\\clients.txt", "x");
-    FilingContext c{broker, channel, validator, filer, dialogs, &progress, [this] { ++closes; }};
+    FilingContext c{channel, broker.Server(), broker.PipelineValidation, validator, filer,
+                    dialogs, &progress,       [this] { ++closes; }};
     file.FileResults(c);
   }
   // The record the filing created: the validator was last set up for it.
