@@ -254,5 +254,132 @@ TEST_F(FilingRecoveryTest, AFilingCutShortAnywhereIsCompletedByTheNextStartExact
   }
 }
 
+TEST_F(FilingRecoveryTest, ARefusedRecordCutShortIsDeletedAndItsAnswersSetAsideByTheNextStart) {
+  // The patient's person refused: the record is to be deleted, the answers set aside.
+  answers = testing::Joined(testing::ResultLines(kServer, {{3, "INTRCODE^.81^`999999"}}));
+  const Cut cuts[] = {{Cut::AfterJournalStep, "STEP=REFUSED"},
+                      {Cut::BeforeCall, "MQR DELETE ENTRY"},
+                      {Cut::AfterCall, "MQR DELETE ENTRY"}};
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.what + (cut.kind == Cut::AfterCall ? " answered" : ""));
+    db.CopyFrom(seeded_->db);
+    CuttingFiles files;
+    files.Put(kExchange, answers);
+    files.cut = cut;
+    {
+      Start first(files, db, cut);
+      EXPECT_THROW(first.File(), Killed);
+    }
+    files.cut = Cut{};
+    Start next(files, db, Cut{});
+    next.File();
+    EXPECT_TRUE(Records().empty());
+    EXPECT_EQ(next.channel.Calls("MQR VALIDATOR"), 0);
+    EXPECT_EQ(next.channel.Calls("JVAPI NEW PEL"), 0);
+    ASSERT_EQ(next.dialogs.shown.size(), 1u);
+    EXPECT_EQ(next.dialogs.shown[0].text.rfind("Invalid data in record. Record deleted.", 0), 0u);
+    EXPECT_EQ(files.Contents("C:\\PELTO\\KestroInput-20240305-140709.rejected.txt"), answers);
+    EXPECT_FALSE(files.Exists(kExchange));
+    EXPECT_FALSE(files.Exists(kJournal));
+  }
+}
+
+TEST_F(FilingRecoveryTest, AJournalThatCannotBeTrustedIsSetAsideAndTheAnswersKept) {
+  const std::string aside = "C:\\PELTO\\KestroInput-20240305-140709.journal";
+  FilingJournal other{kServer, PrintOf("other answers"), "1", FilingStep::Sent};
+  FilingJournal elsewhere{"HOST2", PrintOf(answers), "1", FilingStep::Sent};
+  struct Row {
+    const char* name;
+    std::string journal;
+    bool withAnswers;
+    const char* why;  // in the line of ValErrors.txt
+  };
+  const Row rows[] = {
+      {"unreadable", "QM_PELTO FILING JOURNAL 1\r\nSERVER=\r\n", true,
+       "it is not a filing journal of this program"},
+      {"a torn line", "QM_PELTO FILING JOURNAL 1\r\nSERVER=KESTRO1", true,
+       "it does not end with a line break"},
+      {"of other answers", other.Text(), true, "it belongs to other answers"},
+      {"of another server, alone", elsewhere.Text(), false, "it names a record on HOST2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    db.CopyFrom(seeded_->db);
+    // Record 1 exists and is empty: a journal that is not trusted must not decide about it.
+    db.SetValue("604", db.NewEntry("604"), ".01", "1");
+    CuttingFiles files;
+    if (row.withAnswers) files.Put(kExchange, answers);
+    files.Put(kJournal, row.journal);
+    Start start(files, db, Cut{});
+    start.File();
+    EXPECT_EQ(files.Contents(aside), row.journal);
+    EXPECT_FALSE(files.Exists(kJournal));
+    const std::string valErrors = files.Contents(kValErrors).value_or("");
+    EXPECT_NE(
+        valErrors.find("Error: Filing journal set aside (" + std::string(row.why) + "): " + aside),
+        std::string::npos)
+        << valErrors;
+    EXPECT_EQ(start.channel.Calls("MQR DELETE ENTRY"), 0);
+    // The answers file as an older version left it, without a journal: filed as ever.
+    EXPECT_EQ(Records().size(), row.withAnswers ? 2u : 1u);
+    EXPECT_EQ(start.channel.Calls("MQR FILER"), row.withAnswers ? 1 : 0);
+    EXPECT_FALSE(files.Exists(kExchange));
+  }
+}
+
+TEST_F(FilingRecoveryTest, AJournalLeftAloneDeletesTheEmptyRecordItNames) {
+  for (const FilingStep step : {FilingStep::Created, FilingStep::Sent}) {
+    db.CopyFrom(seeded_->db);
+    const int64_t record = db.NewEntry("604");
+    db.SetValue("604", record, ".01", std::to_string(record));
+    CuttingFiles files;
+    files.Put(kJournal,
+              FilingJournal{kServer, PrintOf(answers), std::to_string(record), step}.Text());
+    Start start(files, db, Cut{});
+    start.File();
+    EXPECT_TRUE(Records().empty());
+    EXPECT_TRUE(files.Paths().empty());
+  }
+}
+
+TEST(FilingJournalText, ReadsBackWhatItWroteAndNothingElse) {
+  const FilingJournal journal{"127.0.0.1", PrintOf("answers"), "5678", FilingStep::Sent};
+  // The common CRC-32 of "answers", in capital hexadecimal.
+  EXPECT_EQ(journal.answers, (AnswersPrint{7, 0x50D0C606}));
+  EXPECT_EQ(journal.Text(),
+            "QM_PELTO FILING JOURNAL 1\r\nSERVER=127.0.0.1\r\nANSWERS=7,50D0C606\r\n"
+            "RECORD=5678\r\nSTEP=SENT\r\n");
+  std::string refusal;
+  const auto read = FilingJournal::Read(journal.Text(), refusal);
+  ASSERT_TRUE(read.has_value()) << refusal;
+  EXPECT_EQ(read->server, journal.server);
+  EXPECT_EQ(read->answers, journal.answers);
+  EXPECT_EQ(read->record, "5678");
+  EXPECT_EQ(read->step, FilingStep::Sent);
+  const std::string good = journal.Text();
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::pair<std::string, const char*> bad[] = {
+      {"", "it is not a filing journal of this program"},
+      {with("STEP=SENT", "STEP=DONE"), "its step is not readable"},
+      {with("RECORD=5678", "RECORD=56,78"), "its record number is not readable"},
+      {with("RECORD=5678", "RECORD="), "its record number is not readable"},
+      {with("STEP=SENT", "STEP=ASKED"), "its record number is not readable"},
+      {with("SERVER=127.0.0.1", "SERVER=127.0\x01"), "line 2 is not SERVER=..."},
+      {with("ANSWERS=7,", "ANSWERS=x,"), "its server or answers are not readable"},
+      {good + "EXTRA\r\n", "it is not a filing journal of this program"},
+      {good.substr(0, good.size() - 1), "it does not end with a line break"},
+  };
+  for (const auto& [text, why] : bad) {
+    EXPECT_FALSE(FilingJournal::Read(text, refusal).has_value()) << text;
+    EXPECT_EQ(refusal, why) << text;
+  }
+  const FilingJournal asked{"h", PrintOf(""), "", FilingStep::Asked};
+  EXPECT_TRUE(FilingJournal::Read(asked.Text(), refusal).has_value()) << refusal;
+}
+
 }  // namespace
 }  // namespace session
