@@ -13,6 +13,7 @@
 #include "session/PELTOFile.h"
 #include "session/fake/FakeSessionDialogs.h"
 #include "session/fake/FakeStatusView.h"
+#include "session/tests/FilingDesk.h"
 
 namespace session {
 namespace {
@@ -38,7 +39,7 @@ std::string Answers(const std::string& server = "127.0.0.1", int lines = 217) {
   return text;
 }
 
-class FilingTest : public broker::testing::BrokerFixture {
+class FilingTest : public broker::testing::BrokerFixture, protected testing::FilingDesk {
  protected:
   FilingTest() {
     server.On("JVAPI NEW PEL", "[DATA]\r\n5678\r\n");
@@ -67,14 +68,7 @@ class FilingTest : public broker::testing::BrokerFixture {
     broker.SetConnected(true);
   }
 
-  FilingContext Context() {
-    return FilingContext{channel, broker.Server(), broker.PipelineValidation, validator, filer,
-                         dialogs, &progress,       [this] { ++closes; }};
-  }
-  void File() {
-    FilingContext c = Context();
-    file.FileResults(c);
-  }
+  void File() { FilingDesk::File(channel, broker.Server(), broker.PipelineValidation, &progress); }
   // How often the server was asked for a procedure since the test began.
   int Calls(const std::string& procedure) const {
     int n = 0;
@@ -90,19 +84,10 @@ class FilingTest : public broker::testing::BrokerFixture {
 
   using Answer = broker::testing::FakeServer::Answer;
   using Behaviour = broker::testing::FakeServer::Behaviour;
-  platform::fake::FakeFiles files;
-  platform::fake::FakeClock clock;
-  platform::fake::FakeLocale locale;
-  TPELTOSession session{files, kFolder};
-  TPELTOFile file{session, files, clock, locale};
   broker::TRPCBroker broker{process, "RPCBroker1"};
   dbaccess::BrokerChannel channel{broker};
-  dbaccess::TQDValidator validator;
-  dbaccess::TQDFiler filer;
-  fake::FakeSessionDialogs dialogs;
   fake::FakeStatusView progress{std::make_shared<fake::StatusState>()};
   size_t connectedCalls = server.procedures.size();
-  int closes = 0;
   std::set<std::string> refused;  // fields the validator refuses
   int validated = 0;
   int hangUpAt = -1;  // the validator call after which the server hangs up

@@ -27,6 +27,7 @@
 #include "session/PELTOFile.h"
 #include "session/fake/FakeSessionDialogs.h"
 #include "session/fake/FakeStatusView.h"
+#include "session/tests/FilingDesk.h"
 #include "session/tests/ResultAnswers.h"
 #include "testbed/relay/LatencyRelay.h"
 
@@ -96,7 +97,8 @@ class DiskFiles : public platform::Files {
 };
 
 class KestroSimFilingTest : public ::testing::TestWithParam<bool>,
-                            protected broker::testing::RealNetPorts {
+                            protected broker::testing::RealNetPorts,
+                            protected testing::FilingDesk {
  protected:
   void SetUp() override {
     broker.SetServer(server.Host());
@@ -107,9 +109,7 @@ class KestroSimFilingTest : public ::testing::TestWithParam<bool>,
   void File(const std::vector<std::string>& lines) {
     files.Put(kExchange, Joined(lines));
     files.Put("C:\\PELTO\\clients.txt", "x");
-    FilingContext c{channel, broker.Server(), broker.PipelineValidation, validator, filer,
-                    dialogs, &progress,       [this] { ++closes; }};
-    file.FileResults(c);
+    FilingDesk::File(channel, broker.Server(), broker.PipelineValidation, &progress);
   }
   // The record the filing created: the validator was last set up for it.
   std::string Record() const { return validator.IENS(); }
@@ -147,16 +147,7 @@ class KestroSimFilingTest : public ::testing::TestWithParam<bool>,
   kestro::testing::ServerProcess server;
   broker::TRPCBroker broker{process, "RPCBroker1"};
   dbaccess::BrokerChannel channel{broker};
-  dbaccess::TQDValidator validator;
-  dbaccess::TQDFiler filer;
-  platform::fake::FakeFiles files;
-  platform::fake::FakeClock clock;
-  platform::fake::FakeLocale locale;
-  TPELTOSession session{files, "C:\\PELTO\\"};
-  TPELTOFile file{session, files, clock, locale};
-  fake::FakeSessionDialogs dialogs;
   SteppingStatus progress;
-  int closes = 0;
 };
 
 TEST_P(KestroSimFilingTest, AllAcceptedTheRecordHoldsExactlyTheValuesSent) {

@@ -49,6 +49,10 @@ OTHER_SERVER = ("The server destination in the data file and the server to which
 NO_RECORD = ("Unable to set New KESTRO record ID. Error saving data to KESTRO . Terminating "
              "\r\nprogram.")
 RECORD_DELETED = "Invalid data in record. Record deleted."
+UNFILED = ("PEL-TO ERROR: The answers of an earlier interview have not been filed on the server "
+           "yet. They are kept in ")
+UNFILED_END = (".\r\n\r\nPlease restart PELTO from the DAXO Tools Menu to file them before you "
+               "start a new PEL. Nothing was started.")
 FATAL_START = "PEL-TO Fatal Error: Unable to run PELTO4.EXE\r\n"
 
 
@@ -347,7 +351,7 @@ def main_edit_texts_program(s):
 
 
 def handoff(s, date_format):
-    """The nine lines for the interview, dated in the workstation's format; the desktop client
+    """The nine lines for the interview, dated month/day/year; the desktop client
     closed; the lock-down and the interview started; the forced end of the session."""
     open_session(s, short_date=date_format)
     s.pelto4_script("--finish-after-ms 4000", "--clients 1")
@@ -365,7 +369,8 @@ def handoff(s, date_format):
     s.wait(lambda: s.has_prefix("pelto4.log", "shown"), "the interview")
     s.wait(lambda: s.seen_window("^TfrmSDMain/Wardlock$"), "the lock-down program")
     s.screenshot("interview")
-    expected = cycle.input_bytes("127.0.0.1", "2", cycle.short_date(date_format), "1", orderer,
+    # Dated month/day/year whatever the workstation's format: the server reads it so.
+    expected = cycle.input_bytes("127.0.0.1", "2", cycle.short_date("M/d/yyyy"), "1", orderer,
                                  "3")
     seen = s.read_bytes(s.path("input-seen.txt"))
     s.expect(seen == expected, f"the input file was\n{seen!r}\nexpected\n{expected!r}")
@@ -648,6 +653,17 @@ def scenario_filing_connection_lost(s):
     record = s.record(1) or {}
     filled = {f: v for f, v in record.items() if f != ".01" and v[0] != ""}
     s.expect(not filled, f"half a record was filed: {sorted(filled)[:5]}")
+    expect_main_stays(s)
+    # The unfiled answers stop a new interview before anything is closed or written.
+    box = s.answer_later(ERROR_CAPTION)
+    s.click(MAIN_TITLE, "&Start new PEL")
+    shown = s.box_text(box)
+    s.expect(shown.startswith(escaped(UNFILED)) and
+             shown.endswith(escaped("\\KestroInput.txt" + UNFILED_END)),
+             f"the message was [{shown}]")
+    s.expect(s.read_bytes(s.ipath("KestroInput.txt")) == sent, "the exchange file changed")
+    s.expect(not s.has("desktop.log", "syscommand-close"), "the desktop client was closed")
+    s.expect(not running("PELTO4.EXE"), "the interview was started")
     expect_main_stays(s)
 
 
