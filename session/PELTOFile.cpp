@@ -209,7 +209,7 @@ void TPELTOFile::FileLines(FilingContext& c) {
     }
   }
 
-  const bool allValid = CheckLines(c, lines, record);
+  const bool allValid = CheckAnswers(c, AnswersOf(lines), record);
   if (allValid) {
     step.step = FilingStep::Sent;
     Journal(step);
@@ -240,8 +240,8 @@ std::string TPELTOFile::NewRecord(FilingContext& c) {
   return reply[1];
 }
 
-bool TPELTOFile::CheckLines(FilingContext& c, const std::vector<std::string>& lines,
-                            const std::string& record) {
+bool TPELTOFile::CheckAnswers(FilingContext& c, const std::vector<Answer>& answers,
+                              const std::string& record) {
   // Values an earlier refused filing left pending belong to another record.
   c.filer.Clear();
   if (c.progress != nullptr) {
@@ -253,14 +253,19 @@ bool TPELTOFile::CheckLines(FilingContext& c, const std::vector<std::string>& li
     ~Pipelined() { flag = false; }
   } pipelined{pipelined_};
   if (c.pipelineValidation) {
-    SendValidations(c, lines, record);
+    SendValidations(c, answers, record);
     pipelined_ = true;
   }
   bool allValid = true;
-  for (int i = 1; i < kResultLines; ++i) {
-    TakeLine(lines[static_cast<size_t>(i)]);
-    const bool ok = CheckValue(c, i, ResultsFileNumber(), record, LineField, LineValue);
-    c.filer.AddValue(ResultsFileNumber(), record, LineField, c.validator.Response[0]);
+  for (size_t n = 0; n < answers.size(); ++n) {
+    const Answer& a = answers[n];
+    const int i = static_cast<int>(n) + 1;  // the line's index in the file
+    // The work fields show the line being handled, as a reader of the filing expects.
+    LineLabel = a.label;
+    LineField = a.field;
+    LineValue = a.value;
+    const bool ok = CheckValue(c, i, ResultsFileNumber(), record, a.field, a.value);
+    c.filer.AddValue(ResultsFileNumber(), record, a.field, c.validator.Response[0]);
     if (c.progress != nullptr) c.progress->SetBarPosition(i);
     allValid = allValid && ok;
   }
@@ -356,21 +361,23 @@ void TPELTOFile::SettleAlone(FilingContext& c, const FilingJournal& journal) {
   files_.Delete(JournalName());
 }
 
-void TPELTOFile::TakeLine(const std::string& line) {
-  LineLabel = broker::Piece(line, "^", 1);
-  LineField = broker::Piece(line, "^", 2);
-  LineValue = base::UpperCase(base::Trim(broker::Piece(line, "^", 3)));
+std::vector<Answer> AnswersOf(const std::vector<std::string>& lines) {
+  std::vector<Answer> answers;
+  for (size_t i = 1; i < lines.size(); ++i)
+    answers.push_back(Answer{broker::Piece(lines[i], "^", 1), broker::Piece(lines[i], "^", 2),
+                             base::UpperCase(base::Trim(broker::Piece(lines[i], "^", 3)))});
+  return answers;
 }
 
-void TPELTOFile::SendValidations(FilingContext& c, const std::vector<std::string>& lines,
+void TPELTOFile::SendValidations(FilingContext& c, const std::vector<Answer>& answers,
                                  const std::string& record) {
-  // The calls CheckValue would make, in its order: one for each line it asks the server about.
+  // The calls CheckValue would make, in its order: one for each answer it asks the server
+  // about.
   c.validator.CheckBroker();
   std::vector<dbaccess::RpcCall> calls;
-  for (int i = 1; i < kResultLines; ++i) {
-    TakeLine(lines[static_cast<size_t>(i)]);
-    if (!Askable(LineField, LineValue)) continue;
-    c.validator.SetUp(ResultsFileNumber(), record, LineField, LineValue);
+  for (const Answer& a : answers) {
+    if (!Askable(a.field, a.value)) continue;
+    c.validator.SetUp(ResultsFileNumber(), record, a.field, a.value);
     calls.push_back(c.validator.BuildCall());
   }
   c.channel.SendPipelined(std::move(calls));

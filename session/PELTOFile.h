@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/StringList.h"
 #include "dbaccess/Filer.h"
@@ -32,6 +33,16 @@ struct InputValues {
   std::function<std::string()> orderedByItem;
   long long programEntry = 0;  // the chosen program's entry number, 0 when none
 };
+
+// One value line of the answers: piece 1, piece 2 (the field of file 604) and piece 3 with
+// blanks and control characters trimmed from its ends, upper-cased.
+struct Answer {
+  std::string label;
+  std::string field;
+  std::string value;
+};
+// The answers of value lines 1 to 216, in order; lines[0] is the server.
+std::vector<Answer> AnswersOf(const std::vector<std::string>& lines);
 
 // What the filing reaches besides the exchange file; the main window provides it. Every call
 // of the filing goes through the channel, in the program's context.
@@ -93,19 +104,16 @@ class TPELTOFile {
   // "JVAPI NEW PEL": the new record's number, or empty when the reply holds none.
   std::string NewRecord(FilingContext& context);
   // Validates and adds every value line; true when none of the first seven was refused.
-  bool CheckLines(FilingContext& context, const std::vector<std::string>& lines,
-                  const std::string& record);
+  bool CheckAnswers(FilingContext& context, const std::vector<Answer>& answers,
+                    const std::string& record);
   // The refused path: the record is deleted (unless already gone) and the answers set aside
   // with a message.
   void DeleteAndSetAside(FilingContext& context, const std::string& record, bool gone);
   // Filed: the answers, "clients.txt" and then the journal are removed.
   void Finish();
   // The validations of every value line, sent at once when the broker pipelines them.
-  void SendValidations(FilingContext& context, const std::vector<std::string>& lines,
+  void SendValidations(FilingContext& context, const std::vector<Answer>& answers,
                        const std::string& record);
-  // Piece 1, piece 2 and the trimmed, upper-cased piece 3 of a value line into LineLabel,
-  // LineField and LineValue.
-  void TakeLine(const std::string& line);
   // The current date and time as the workstation shows them.
   std::string Stamp() const;
   // A name beside FileName for a file set aside: stem + date and time + (a number) + suffix.
