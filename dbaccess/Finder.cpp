@@ -1,13 +1,10 @@
 #include "dbaccess/Finder.h"
 
-#include "broker/Helpers.h"
 #include "dbaccess/Iens.h"
 #include "dbaccess/Lister.h"
 #include "dbaccess/UnpackedList.h"
 
 namespace dbaccess {
-
-using broker::Piece;
 
 std::string FinderFlagsText(TSet<TFinderFlag> flags) {
   std::string text;

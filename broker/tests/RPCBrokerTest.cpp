@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "broker/CodeRows.h"
-#include "broker/Helpers.h"
 #include "broker/tests/BrokerFixture.h"
 
 namespace broker {

@@ -1,9 +1,9 @@
+#include "base/Piece.h"
 #include "broker/SignOn.h"
 
 #include <gtest/gtest.h>
 
 #include "broker/CodeRows.h"
-#include "broker/Helpers.h"
 #include "broker/tests/BrokerFixture.h"
 
 namespace broker {
@@ -160,8 +160,8 @@ TEST_F(VerifyChangeTest, AForcedChangeSignsOnWhenTheServerTakesTheNewCode) {
   ASSERT_TRUE(Connect());
   EXPECT_EQ(ui.warnings[0], "You must change your VERIFY CODE at this time.");
   EXPECT_EQ(views.fixedOldCode, "OLD1");
-  EXPECT_EQ(Plain(Piece(cvcParam, "^", 1)) + "^" + Plain(Piece(cvcParam, "^", 2)) + "^" +
-                Plain(Piece(cvcParam, "^", 3)),
+  EXPECT_EQ(Plain(base::Piece(cvcParam, "^", 1)) + "^" + Plain(base::Piece(cvcParam, "^", 2)) +
+                "^" + Plain(base::Piece(cvcParam, "^", 3)),
             "OLD1^NEW2^NEW2");
   EXPECT_EQ(ui.messages.back(), "Your VERIFY CODE has been changed");
   EXPECT_EQ(Count("ZDS AV CODE"), 1) << "no second code check follows";

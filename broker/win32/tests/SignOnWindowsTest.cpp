@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "base/Piece.h"
 #include "broker/CodeRows.h"
-#include "broker/Helpers.h"
 #include "broker/RPCBroker.h"
 #include "broker/tests/FakeServer.h"
 #include "broker/win32/SignOnForms.h"
@@ -22,8 +22,8 @@
 #include "platform/win32/Win32Registry.h"
 #include "ui/Application.h"
 #include "ui/Help.h"
-#include "ui/tests/Screenshot.h"
 #include "ui/tests/PlayedUser.h"
+#include "ui/tests/Screenshot.h"
 #include "ui/tests/WindowDriver.h"
 
 namespace broker::win32 {
@@ -221,8 +221,8 @@ TEST_F(SignOnWindows, AForcedChangeKeepsTheRulesAndSignsOnWhenTheServerTakesTheN
   for (const auto& r : server.requests)
     if (r.procedure == "ZDS CVC") changes.push_back(r.params.at(0).value);
   ASSERT_EQ(changes.size(), 1u);
-  EXPECT_EQ(Plain(Piece(changes[0], "^", 2)), "NEWPASS");
-  EXPECT_EQ(Plain(Piece(changes[0], "^", 3)), "NEWPASS");
+  EXPECT_EQ(Plain(base::Piece(changes[0], "^", 2)), "NEWPASS");
+  EXPECT_EQ(Plain(base::Piece(changes[0], "^", 3)), "NEWPASS");
 }
 
 TEST_F(SignOnWindows, TheFourthMismatchInARowEmptiesBothFields) {
