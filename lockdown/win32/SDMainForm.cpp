@@ -103,6 +103,10 @@ void SDMainForm::ShowMessage(const std::string& text) {
   ui::ShowMessage(text);
 }
 
+void SDMainForm::ShowBox(const std::string& text, const std::string& caption) {
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
+}
+
 void SDMainForm::Close() {
   if (Handle() != nullptr) PostMessageA(Handle(), WM_CLOSE, 0, 0);
 }
