@@ -331,10 +331,12 @@ def scenario_windows(s):
     s.expect(any("fg=TfrmSDMain/Wardlock" in t for t in fg), "the lock-down window was in front")
 
     # Forbidden windows opened now are closed by the next tick (with WM_CLOSE).
+    # The last is the class of Wine's own file browser.
     s.wine("standin_window.exe", ["--log", winpath(s.path("forbidden.log")),
                                   "--window", "C:\\|ExploreWClass", "--window",
-                                  "Windows Security"], tag="forbidden")
-    for title in ("C:\\", "Windows Security"):
+                                  "Windows Security", "--window", "/home|ExplorerWClass"],
+           tag="forbidden")
+    for title in ("C:\\", "Windows Security", "/home"):
         s.wait(lambda: s.has("forbidden.log", f"closed [{title}]"), f"{title} to be closed")
         s.expect(not s.has("forbidden.log", f"syscommand-close [{title}]"), "closed by WM_CLOSE")
 
@@ -414,13 +416,15 @@ def scenario_system_keys(s):
     steps = [("super+r", 2, 1),     # Windows swallowed and counted here; R passes to the hook
              ("ctrl+Escape", 3, 1),  # Esc swallowed here; Ctrl passes (its X name is not counted)
              ("super", 4, 1),
-             ("a", 5, 2)]            # a letter alone: the hook library's, as ever
+             ("alt+Tab", 6, 2),      # Tab swallowed here; Alt passes to the hook and is counted
+             ("a", 7, 3)]            # a letter alone: the hook library's, as ever
     for keys, count, pairs in steps:
         subprocess.run(["xdotool", "key", keys], check=True)
         s.wait(lambda: s.key_count() == count, f"{keys}: the count {count}")
         s.wait(lambda: escapes() == pairs, f"{keys}: {pairs} Escape pair(s)")
     seen = {t for _, t in s.events("pelto4.log")}
     s.expect(f"keydown {VK['Super_L']}" not in seen, "the Windows key reached the window")
+    s.expect(f"keydown {VK['Tab']}" not in seen, "Alt+Tab's Tab reached the window")
     s.expect(low_level_installs(s) == 1, "the hook was installed again while it was in place")
 
     open(s.path("quit"), "w").close()
