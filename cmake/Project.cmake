@@ -18,7 +18,10 @@ if(QM_FUZZ)
   # The fuzz preset builds optimised, with asserts kept: unoptimised, every small string and
   # container call of the code under test stays a call of its own, and an input of a few
   # hundred bytes costs milliseconds instead of a fraction of one.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Line tables are all a crash report's stack needs, at a fraction of full debug information's
+  # compile and link time.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -36,8 +39,17 @@ if(WIN32)
   set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${QM_BIN_DIR})
 endif()
 
+# Unity builds: a target's sources are compiled a batch at a time, one translation unit of up to
+# eight files, so the headers they share are read and their templates instantiated once a
+# batch. Names at file scope (in an anonymous namespace too) are then shared within the batch
+# and must differ. QM_UNITY=OFF compiles file by file.
+option(QM_UNITY "Compile each target's sources in batches" ON)
+
 # Our own targets get the strict warnings; third-party code keeps its own.
 function(qm_strict target)
+  if(QM_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # g++ 12 warns falsely on inlined std::string copies at -O2 (its bug 105329, fixed in 13).
@@ -83,14 +95,33 @@ if(QM_TESTS AND NOT TARGET gtest)
   include(GoogleTest)
 endif()
 
-# The test framework's headers cost more to read than most tests: every test target reuses one
-# precompiled copy of them.
+# Tests and their framework are compiled with light optimisation in the optimised trees: the
+# code under test keeps the tree's own, and the test cases' expansions of the framework's
+# macros, which cost most of a test's compile at -O3, gain nothing from it. The sanitizer
+# tree (Debug) compiles everything unoptimised.
+set(QM_TEST_OPTIMIZE $<$<NOT:$<CONFIG:Debug>>:-O1>)
 if(QM_TESTS)
-  file(WRITE ${CMAKE_BINARY_DIR}/qm_test_pch.cpp "// precompiled test framework headers\n")
-  add_library(qm_test_pch STATIC ${CMAKE_BINARY_DIR}/qm_test_pch.cpp)
-  qm_strict(qm_test_pch)
-  target_link_libraries(qm_test_pch PUBLIC gmock gtest)
-  target_precompile_headers(qm_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  foreach(framework gtest gtest_main gmock gmock_main)
+    target_compile_options(${framework} PRIVATE ${QM_TEST_OPTIMIZE})
+  endforeach()
+endif()
+
+# The test framework's headers cost more to read than most tests: every test target reuses one
+# precompiled copy of them. The adapter tests of a Windows tree reuse a second one that holds
+# <windows.h> too; the portable tests never see it (its macros rename functions such as AddAtom).
+function(qm_test_pch name)
+  file(WRITE ${CMAKE_BINARY_DIR}/${name}.cpp "// precompiled test framework headers\n")
+  add_library(${name} STATIC ${CMAKE_BINARY_DIR}/${name}.cpp)
+  qm_strict(${name})
+  target_compile_options(${name} PRIVATE ${QM_TEST_OPTIMIZE})
+  target_link_libraries(${name} PUBLIC gmock gtest)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ARGN})
+endfunction()
+if(QM_TESTS)
+  qm_test_pch(qm_test_pch)
+  if(WIN32)
+    qm_test_pch(qm_adapter_test_pch <windows.h>)
+  endif()
 endif()
 
 # qm_test(name LEVEL unit|protocol|adapter [RUN_SERIAL] SOURCES ... [LIBS ...] [RESOURCE_LOCK name])
@@ -124,8 +155,18 @@ function(qm_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   qm_strict(${name})
+  target_compile_options(${name} PRIVATE ${QM_TEST_OPTIMIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A fixture in a file's anonymous namespace is the base of its test classes; in a batch it
+    # is no longer in the main file, and g++ would warn of that.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gmock gtest_main)
-  target_precompile_headers(${name} REUSE_FROM qm_test_pch)
+  if(ARG_LEVEL STREQUAL "adapter")
+    target_precompile_headers(${name} REUSE_FROM qm_adapter_test_pch)
+  else()
+    target_precompile_headers(${name} REUSE_FROM qm_test_pch)
+  endif()
   if(WIN32 AND ARG_LEVEL STREQUAL "unit")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT}
