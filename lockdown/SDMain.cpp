@@ -21,7 +21,7 @@ struct Forbidden {
   const char* className;
   const char* title;
 };
-constexpr std::array<Forbidden, 10> kForbidden = {{
+constexpr std::array<Forbidden, 11> kForbidden = {{
     {nullptr, "Windows NT Task Manager"},
     {nullptr, "Windows Task Manager"},
     {nullptr, "Windows NT Security"},
@@ -33,6 +33,9 @@ constexpr std::array<Forbidden, 10> kForbidden = {{
     // The task manager of later Windows versions, in any language, and their Explorer windows.
     {"TaskManagerWindow", nullptr},
     {"CabinetWClass", nullptr},
+    // The file browser of a workstation that runs the programs under Wine: a folder window
+    // like the others, and no class of a window the system needs.
+    {"ExplorerWClass", nullptr},
 }};
 
 constexpr const char* kInterviewFormClass = "ThunderRT6FormDC";

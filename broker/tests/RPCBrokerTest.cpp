@@ -8,12 +8,7 @@
 namespace broker {
 namespace {
 
-std::string Plain(const std::string& scrambled) {
-  std::string plain;
-  EXPECT_TRUE(Decrypt(scrambled, plain)) << scrambled;
-  return plain;
-}
-
+using testing::Plain;
 using namespace std::string_literals;
 using platform::RegValueType;
 using platform::RootKey;

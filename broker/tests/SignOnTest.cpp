@@ -9,16 +9,11 @@
 namespace broker {
 namespace {
 
-std::string Plain(const std::string& scrambled) {
-  std::string plain;
-  EXPECT_TRUE(Decrypt(scrambled, plain)) << scrambled;
-  return plain;
-}
-
 using testing::BrokerFixture;
 using testing::DecodedRequest;
 using testing::FakeServer;
 using testing::FakeViews;
+using testing::Plain;
 
 const char* const kInteractiveSetup = "KESTRO\r\nVOL\r\nUCI\r\n9200\r\n\r\n0\r\n";
 

@@ -275,11 +275,14 @@ TEST_F(LockDown, ClosesEveryForbiddenWindowEachTickAndEndsAfterTen) {
                                   "Gestionnaire des t\xE2"
                                   "ches"));
   forbidden.push_back(desktop.Add("CabinetWClass", "Dokumente"));
+  forbidden.push_back(desktop.Add("ExplorerWClass", "/home/clinic"));
   const WindowId harmless = desktop.Add("Any", "Windows Task Manager ");
+  const WindowId lookalike = desktop.Add("ExplorerWClassic", "Notes");
   Tick();
   for (const WindowId w : forbidden) EXPECT_EQ(Count(w, kWmClose, 0), 1) << w;
   EXPECT_TRUE(desktop.MessagesTo(harmless).empty());
-  EXPECT_EQ(form->FClosedCount, 10);
+  EXPECT_TRUE(desktop.MessagesTo(lookalike).empty());
+  EXPECT_EQ(form->FClosedCount, 11);
   // The WM_CLOSE messages go out in the table's order.
   std::vector<WindowId> order;
   for (const Msg& m : desktop.messages)
