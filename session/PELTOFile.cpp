@@ -1,8 +1,8 @@
 #include "session/PELTOFile.h"
+#include "base/Piece.h"
 
 #include "base/Exception.h"
 #include "base/Strings.h"
-#include "broker/Helpers.h"
 #include "dbaccess/Gets.h"
 #include "session/ResultsFile.h"
 
@@ -82,7 +82,7 @@ void TPELTOFile::WriteInput(const InputValues& values) {
   // or a line break, or read as another day (5/3 for the 3rd of May).
   lines.Add("INTDATE^.05^" + base::FormatPicture(clock_.Now(), kInputDatePicture) + "^");
   lines.Add("INTRCODE^.81^`" + values.userIEN + "^");
-  lines.Add("ORDEREDBY^.09^`" + broker::Piece(values.orderedByItem(), "^", 1) + "^");
+  lines.Add("ORDEREDBY^.09^`" + base::Piece(values.orderedByItem(), "^", 1) + "^");
   lines.Add("PROGRAM^2^`" + base::IntToStr(values.programEntry) + "^");
   lines.Add("CLASS^.04^4^");
   lines.Add("CONTACT^.07^3^");
@@ -364,8 +364,8 @@ void TPELTOFile::SettleAlone(FilingContext& c, const FilingJournal& journal) {
 std::vector<Answer> AnswersOf(const std::vector<std::string>& lines) {
   std::vector<Answer> answers;
   for (size_t i = 1; i < lines.size(); ++i)
-    answers.push_back(Answer{broker::Piece(lines[i], "^", 1), broker::Piece(lines[i], "^", 2),
-                             base::UpperCase(base::Trim(broker::Piece(lines[i], "^", 3)))});
+    answers.push_back(Answer{base::Piece(lines[i], "^", 1), base::Piece(lines[i], "^", 2),
+                             base::UpperCase(base::Trim(base::Piece(lines[i], "^", 3)))});
   return answers;
 }
 

@@ -7,19 +7,15 @@ the answers, no empty record is left, and neither the answers nor the journal ar
   filing_recovery_e2e.py --bin BUILD/bin --sim NATIVE/kestro-sim --out DIR --scenario NAME
 """
 
-import argparse
 import os
 import signal
 import sys
-import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cycle  # noqa: E402
-import session_e2e as building  # noqa: E402
-from cycle import PATIENTS, Failure, running  # noqa: E402
-
-SKIP = 77
+import session_filing_e2e as filing  # noqa: E402
+from cycle import PATIENTS, running  # noqa: E402
+from session_steps import run  # noqa: E402
 
 
 def records_of_604(s):
@@ -30,7 +26,7 @@ def records_of_604(s):
 
 def scenario_killed_mid_filing(s):
     # Each validation slowed, so that the kill lands with the filing under way.
-    sent = building.filing_start(s, faults=("MQR VALIDATOR: delay 40",))
+    sent = filing.filing_start(s, faults=("MQR VALIDATOR: delay 40",))
     s.desktop(patient="1")
     s.wait(lambda: s.calls("MQR VALIDATOR") >= 60, "the validations to be under way")
     pids = running("QM_PELTO.exe")
@@ -53,49 +49,15 @@ def scenario_killed_mid_filing(s):
     s.expect(s.calls("JVAPI NEW PEL") == 1, f"{s.calls('JVAPI NEW PEL')} records were asked for")
     s.expect(s.calls("MQR FILER") == 1, f"{s.calls('MQR FILER')} filing calls")
     s.expect(records_of_604(s) == ["1"], f"records of file 604: {records_of_604(s)}")
-    building.expect_record(s, sent)
+    filing.expect_record(s, sent)
     for name in ("KestroInput.txt", "KestroInput.journal", "clients.txt"):
         s.expect(not os.path.exists(s.ipath(name)), f"{name} is still there")
-    s.expect(not building.rejected_files(s), "answers were put aside")
+    s.expect(not filing.rejected_files(s), "answers were put aside")
     s.screenshot("after")
 
 
-SCENARIOS = {"killed_mid_filing": scenario_killed_mid_filing}
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--sim", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--scenario", required=True, choices=sorted(SCENARIOS))
-    args = parser.parse_args()
-    if not os.environ.get("DISPLAY") or not cycle.PREFIX:
-        print("needs DISPLAY and WINEPREFIX (./run test sets both)")
-        return SKIP
-    if not os.path.exists(os.path.join(args.bin, "QM_PELTO.exe")):
-        print("QM_PELTO.exe is not built in this tree")
-        return SKIP
-    if not os.path.exists(args.sim):
-        print(f"no kestro-sim at {args.sim}: build the native tree")
-        return SKIP
-    s = cycle.Session(args.bin, args.out, args.scenario, args.sim)
-    started = time.monotonic()
-    try:
-        SCENARIOS[args.scenario](s)
-    except (Failure, cycle.subprocess.TimeoutExpired) as failure:
-        print(f"FAILED: {failure}")
-        s.screenshot("failure")
-        for log in sorted(os.listdir(s.out)):
-            if log.endswith(".log"):
-                print(f"--- {log}")
-                print("\n".join(s.lines(log)[-30:]))
-        return 1
-    finally:
-        s.cleanup()
-    print(f"{args.scenario}: passed in {time.monotonic() - started:.1f} s")
-    return 0
+SCENARIOS = {"filing_killed_mid_filing": scenario_killed_mid_filing}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(SCENARIOS))
