@@ -7,6 +7,8 @@
 #include <string>
 #include <type_traits>
 
+#include "ui/Dpi.h"
+
 namespace ui {
 
 class Window {
@@ -61,7 +63,10 @@ class Made;
 // as ui::Made<TheForm>, whose destructor destroys the window before the form's destructor
 // runs. Every class derived from Form stays abstract until Made completes it, so a form made
 // any other way does not compile.
-class Form : public Window {
+//
+// A form lays itself out for the DPI of the display it is on (LayOut, from StartLayout once its
+// controls exist) and again whenever the window moves to a display of another DPI.
+class Form : public Window, public ScaledWindow {
  public:
   void Show();
   void Hide();
@@ -71,9 +76,17 @@ class Form : public Window {
   int ShowModal();
   int ModalResultValue() const { return modalResult_; }
   void SetModalResult(int result) { modalResult_ = result; }
+  // The DPI the form is laid out for.
+  const Dpi& FormDpi() const { return follower_.Current(); }
+
+  // ScaledWindow: the form takes the rectangle; the default layout has nothing to place.
+  void SetOuterBounds(const Box& outer) override;
+  void LayOut(const Dpi&) override {}
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Lays the form out for the DPI of the display its window is on.
+  void StartLayout();
 
  private:
   template <class F>
@@ -84,6 +97,7 @@ class Form : public Window {
 
   int modalResult_ = 0;
   bool inModal_ = false;
+  DpiFollower follower_{*this};
 };
 
 // A form as it is made: on the stack, as a member, or by std::make_unique<ui::Made<TheForm>>.

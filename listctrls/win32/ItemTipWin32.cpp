@@ -81,9 +81,9 @@ int FontTextHeight(HFONT font) {
 HBITMAP CheckBitmap(bool flat, int state) {
   // Loaded once each and kept for the life of the program.
   static std::array<ui::OwnedBitmap, 6> cache;
-  static const char* const names[6] = {"KXCB_UNCHECKED",      "KXCB_CHECKED",
-                                       "KXCB_GRAYED",         "KXLB_FLAT_UNCHECKED",
-                                       "KXLB_FLAT_CHECKED",   "KXLB_FLAT_GRAYED"};
+  static const char* const names[6] = {"KXCB_UNCHECKED",    "KXCB_CHECKED",
+                                       "KXCB_GRAYED",       "KXLB_FLAT_UNCHECKED",
+                                       "KXLB_FLAT_CHECKED", "KXLB_FLAT_GRAYED"};
   if (state < 0 || state > 2) return nullptr;
   const size_t at = static_cast<size_t>((flat ? 3 : 0) + state);
   if (!cache[at]) cache[at].Reset(LoadBitmapA(GetModuleHandleA(nullptr), names[at]));
@@ -148,7 +148,10 @@ void TItemTip::UpdateAndShow(bool capture) {
   WorkArea area;
   RECT work{};
   if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) area = {true, work.left, work.right};
-  const TipRect r = PlaceItemTip(LOWORD(extent), listWidth, x_, list_->Model().CheckBoxes(), area);
+  const TipRect r = PlaceItemTip(LOWORD(extent), listWidth, x_, list_->Model().CheckBoxes(), area,
+                                 list_->ListDpi());
+  asked_ = RECT{r.x, y_, r.x + r.width, y_ + list_->ItemHeight()};
+  textWidth_ = LOWORD(extent);
   showing_ = true;
   if (GetCapture() == nullptr && capture) SetCapture(list_->Handle());
   SetWindowPos(handle_, HWND_TOPMOST, r.x, y_, r.width, list_->ItemHeight(),

@@ -22,6 +22,7 @@ class TAboutBox : public ui::Form {
   TAboutBox(platform::Files& files, const platform::Locale& locale);
   ~TAboutBox() override;
   HWND lblVersion() const { return lblVersion_; }
+  void LayOut(const ui::Dpi& dpi) override;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -30,6 +31,7 @@ class TAboutBox : public ui::Form {
   ui::Panel panel_;
   HWND lblVersion_ = nullptr;
   HWND ok_ = nullptr;
+  HWND picture_ = nullptr;
   HFONT font_ = nullptr;
   ui::DefaultButton default_;
 };

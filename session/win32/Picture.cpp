@@ -27,6 +27,8 @@ LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     SetWindowLongPtrA(window, GWLP_USERDATA, 0);
   }
   if (message == WM_ERASEBKGND) return 1;
+  // Labels standing on the picture take their colours from the window that holds it.
+  if (message == WM_CTLCOLORSTATIC) return SendMessageA(GetParent(window), message, wParam, lParam);
   if (message == WM_NCHITTEST) return HTTRANSPARENT;
   return DefWindowProcA(window, message, wParam, lParam);
 }

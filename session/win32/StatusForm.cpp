@@ -6,6 +6,7 @@
 #include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
 #include "ui/FontDialog.h"
+#include "ui/WindowDpi.h"
 
 namespace session::win32 {
 namespace {
@@ -15,6 +16,9 @@ constexpr int kClientHeight = 55;
 // A dialog frame with a caption but no system menu: no close box, nothing to click away.
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+constexpr ui::Box kLblProgress{5, 5, 272, 20};
+constexpr ui::Box kProgressBar1{4, 29, 270, 21};
+constexpr int kLabelPoints = 10;
 
 void LoadProgressBarClass() {
   static const bool loaded = [] {
@@ -29,17 +33,15 @@ void LoadProgressBarClass() {
 TfrmStatus::TfrmStatus(HWND owner, bool stayOnTop) {
   LoadProgressBarClass();
   const DWORD exStyle = kExStyle | (stayOnTop ? WS_EX_TOPMOST : 0);
-  ui::Window::Params p =
-      Centred("TfrmStatus", kStatusCaption, kClientWidth, kClientHeight, kStyle, exStyle);
+  ui::Window::Params p = Centred("TfrmStatus", kStatusCaption, kClientWidth, kClientHeight, kStyle,
+                                 exStyle, ui::SystemDpi());
   p.parent = owner;
   if (!Create(p)) return;
   lblProgress_ =
       ui::CreateControl("STATIC", "Saving PEL-TO data to KESTRO. Please wait...",
-                        SS_LEFTNOWORDWRAP | SS_NOPREFIX, 5, 5, 272, 20, Handle(), kProgressLabelId);
-  font_ = ui::CreatePointFont({"MS Sans Serif", 10});
-  if (font_ != nullptr) ui::SetControlFont(lblProgress_, font_);
-  ProgressBar1_ =
-      ui::CreateControl(PROGRESS_CLASSA, "", 0, 4, 29, 270, 21, Handle(), kProgressBarId);
+                        SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 10, 10, Handle(), kProgressLabelId);
+  ProgressBar1_ = ui::CreateControl(PROGRESS_CLASSA, "", 0, 0, 0, 10, 10, Handle(), kProgressBarId);
+  StartLayout();
   SendMessageA(ProgressBar1_, PBM_SETRANGE32, 0, 100);
   SendMessageA(ProgressBar1_, PBM_SETSTEP, 1, 0);
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);
@@ -48,6 +50,17 @@ TfrmStatus::TfrmStatus(HWND owner, bool stayOnTop) {
 
 TfrmStatus::~TfrmStatus() {
   if (font_ != nullptr) DeleteObject(font_);
+}
+
+void TfrmStatus::LayOut(const ui::Dpi& dpi) {
+  const HFONT font = ui::CreateScaledFont("MS Sans Serif", kLabelPoints, dpi);
+  if (font != nullptr) {
+    ui::SetControlFont(lblProgress_, font);
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = font;
+  }
+  ui::Place(lblProgress_, kLblProgress, dpi);
+  ui::Place(ProgressBar1_, kProgressBar1, dpi);
 }
 
 void TfrmStatus::SetText(const std::string& text) {

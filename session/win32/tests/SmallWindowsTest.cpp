@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "base/StringList.h"
@@ -39,6 +40,43 @@ RECT PlaceInParent(HWND control) {
   GetWindowRect(control, &r);
   MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
   return r;
+}
+
+// A window inside this one, however deep, by its control id.
+HWND Descendant(HWND window, int id) {
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetDlgCtrlID(child) == id) return child;
+    if (const HWND inner = Descendant(child, id)) return inner;
+  }
+  return nullptr;
+}
+
+RECT PlaceIn(HWND control, HWND window) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// How many pixels of the screen inside the control's rectangle have this colour, give or take
+// a little: what the program drew there.
+int PixelsOf(HWND control, COLORREF colour) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  const HDC screen = GetDC(nullptr);
+  int count = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = GetPixel(screen, x, y);
+      if (std::abs(GetRValue(c) - GetRValue(colour)) < 40 &&
+          std::abs(GetGValue(c) - GetGValue(colour)) < 40 &&
+          std::abs(GetBValue(c) - GetBValue(colour)) < 40)
+        ++count;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  return count;
 }
 
 bool TopMost(HWND window) {
@@ -106,14 +144,21 @@ TEST(Splash, IsShownCentredWithItsLabelsAndGoesAfterItsTime) {
   GetWindowRect(w, &r);
   EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 330) / 2);
   EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 250) / 2);
-  const HWND label1 = GetDlgItem(w, kSplashLabel1Id);
+  const HWND label1 = Descendant(w, kSplashLabel1Id);
+  const HWND label2 = Descendant(w, kSplashLabel2Id);
   EXPECT_EQ(TextOf(label1), kOrganisationName);
-  const RECT place = PlaceInParent(label1);
+  const RECT place = PlaceIn(label1, w);
   EXPECT_EQ(place.right, 330 - 25);
   EXPECT_EQ(place.bottom, 250 - 25);
   EXPECT_GT(place.bottom - place.top, 20);  // two lines
-  EXPECT_EQ(TextOf(GetDlgItem(w, kSplashLabel2Id)), "TM");
+  EXPECT_EQ(TextOf(label2), "TM");
+  const RECT tm = PlaceIn(label2, w), designed{258, 75, 258 + 17, 75 + 12};
+  EXPECT_TRUE(EqualRect(&tm, &designed));
   Pump();
+  // The labels' type is on the screen, over the picture: black for the organisation's name,
+  // navy for the mark. The picture itself has neither colour.
+  EXPECT_GT(PixelsOf(label1, RGB(0, 0, 0)), 20);
+  EXPECT_GT(PixelsOf(label2, RGB(0, 0, 128)), 5);
   ui::testing::SaveScreenshot(w, "splash");
 
   splash->CloseSplashAfter(600);
