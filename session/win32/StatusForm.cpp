@@ -2,10 +2,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "session/win32/Picture.h"
 #include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
 #include "ui/FontDialog.h"
+#include "ui/TextControls.h"
 #include "ui/WindowDpi.h"
 
 namespace session::win32 {
@@ -59,12 +62,27 @@ void TfrmStatus::LayOut(const ui::Dpi& dpi) {
     if (font_ != nullptr) DeleteObject(font_);
     font_ = font;
   }
-  ui::Place(lblProgress_, kLblProgress, dpi);
   ui::Place(ProgressBar1_, kProgressBar1, dpi);
+  // The label is as wide as its text, as the class library's labels size themselves. Where a
+  // face of the workstation is wider than the design's, the window widens to hold it, about
+  // its centre, and never narrows below the design.
+  ui::Box label = dpi(kLblProgress);
+  label.width = std::max(label.width, ui::TextWidth(lblProgress_));
+  MoveWindow(lblProgress_, label.left, label.top, label.width, label.height, TRUE);
+  const int clientWidth = std::max(dpi(kClientWidth), label.Right() + dpi(kLblProgress.left));
+  RECT client{}, frame{};
+  GetClientRect(Handle(), &client);
+  if (client.right == clientWidth) return;
+  GetWindowRect(Handle(), &frame);
+  const int width = frame.right - frame.left + clientWidth - client.right;
+  const int left = (frame.left + frame.right) / 2 - width / 2;
+  SetWindowPos(Handle(), nullptr, left, frame.top, width, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TfrmStatus::SetText(const std::string& text) {
   SetWindowTextA(lblProgress_, text.c_str());
+  LayOut(FormDpi());
 }
 
 void TfrmStatus::SetBarVisible(bool visible) {

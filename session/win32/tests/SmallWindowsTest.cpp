@@ -97,7 +97,8 @@ TEST(StatusWindow, ShowsItsTextAndBarAsTheCallerSetsThem) {
   const HWND w = ui::testing::WaitForWindow("TfrmStatus", kStatusCaption, 5000);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(TopMost(w));
-  EXPECT_EQ(ClientSize(w).cx, 279);
+  // 279 wide, or wider where the workstation's face needs more for the text.
+  EXPECT_GE(ClientSize(w).cx, 279);
   EXPECT_EQ(ClientSize(w).cy, 55);
   EXPECT_EQ(GetWindowLongA(w, GWL_STYLE) & WS_SYSMENU, 0);  // no border icons
   const HWND label = GetDlgItem(w, kProgressLabelId);
