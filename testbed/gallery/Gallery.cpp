@@ -100,6 +100,13 @@ class TfrmGallery : public ui::Form {
     SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ui::DialogFontAt(dpi_)), FALSE);
   }
 
+  // The height the control gives its first row; an empty list has no row to tell (the control
+  // then answers the default of its font, which no row of ours takes).
+  static std::string RowHeight(HWND list) {
+    if (SendMessageA(list, LB_GETCOUNT, 0, 0) <= 0) return "-";
+    return std::to_string(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  }
+
   static int HeightOf(HWND w) {
     RECT r{};
     GetWindowRect(w, &r);
@@ -143,8 +150,7 @@ class TfrmGallery : public ui::Form {
         "|clist=" + Rect(checkCombo_->ListWnd().Handle()) +
         "|ih=" + std::to_string(l.ItemHeight()) + "|check=" + checkCombo_->EditText() +
         "|tip=" + (tip != nullptr && tip->Showing() ? std::to_string(tip->Index()) : "-") +
-        "|lih=" +
-        std::to_string(SendMessageA(longCombo_->ListWnd().Handle(), LB_GETITEMHEIGHT, 0, 0)) +
+        "|lih=" + RowHeight(longCombo_->ListWnd().Handle()) +
         "|lh=" + std::to_string(HeightOf(longCombo_->ListWnd().Handle())) + "|tipw=" +
         std::to_string(tip != nullptr ? tip->AskedRect().right - tip->AskedRect().left : 0) +
         "|textw=" + std::to_string(tip != nullptr ? tip->TextWidth() : 0) + "|";
