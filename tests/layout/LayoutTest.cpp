@@ -13,6 +13,7 @@
 #include "broker/SignOnSettings.h"
 #include "broker/tests/BrokerFixture.h"
 #include "broker/win32/SignOnForms.h"
+#include "dbaccess/win32/MessageForms.h"
 #include "listctrls/win32/ComboBoxWin32.h"
 #include "listctrls/win32/ItemTipWin32.h"
 #include "lockdown/tests/FakeHookLibrary.h"
@@ -142,6 +143,26 @@ TEST(SmallWindows, TheSplashKeepsItsDesignAtEveryDpi) {
   GetObjectA(font, sizeof(lf), &lf);
   EXPECT_EQ(lf.lfHeight, ui::Dpi(96).FontHeight(8));
   Check("splash", splash.Handle());
+}
+
+// --- the data-dictionary components' windows ----------------------------------------------------
+
+TEST(ComponentWindows, TheErrorReportTheHelpAndTheProblemListFit) {
+  dbaccess::TQDErrorObj error;
+  error.ErrorNumber = "701";
+  error.FileNumber = "604";
+  error.FieldNumber = ".05";
+  error.IENS = "12,";
+  error.Text = base::TStringList{"The value is not valid.", "Use a date."};
+  dbaccess::HelpObjects help;
+  ui::Made<dbaccess::win32::TFrmDisplayError> report(error, true, help);
+  Check("error-report", report.Handle());
+  dbaccess::TQDHelpObj item;
+  item.Text.Add("Answer with a date in the past.");
+  ui::Made<dbaccess::win32::TFrmDisplayHelp> display(item);
+  Check("help-display", display.Handle());
+  ui::Made<dbaccess::win32::TfrmDataProblemList> problems;
+  Check("problem-list", problems.Handle());
 }
 
 // --- the sign-on windows ------------------------------------------------------------------------
