@@ -6,7 +6,9 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
+#include "platform/CallbackErrors.h"
 #include "ui/Dpi.h"
 
 namespace ui {
@@ -64,6 +66,12 @@ class Made;
 // runs. Every class derived from Form stays abstract until Made completes it, so a form made
 // any other way does not compile.
 //
+// Two rules hold for every form. A close asked for while one of the form's handlers runs (a
+// handler that closes its own window, or the close box clicked while a handler waits for
+// something) waits until that handler is done, so the window and what the handler uses stay
+// until then. And the program's main form (Application's main window) ends the program when
+// its window goes.
+//
 // A form lays itself out for the DPI of the display it is on (LayOut, from StartLayout once its
 // controls exist) and again whenever the window moves to a display of another DPI.
 class Form : public Window, public ScaledWindow {
@@ -88,6 +96,19 @@ class Form : public Window, public ScaledWindow {
   // Lays the form out for the DPI of the display its window is on.
   void StartLayout();
 
+  // Runs one of the form's handlers: an exception ends only it and is reported, and a close
+  // asked for meanwhile is carried out once the outermost handler is done.
+  template <class Handler>
+  void RunHandler(Handler&& handler) {
+    ++running_;
+    platform::GuardCallback(std::forward<Handler>(handler));
+    --running_;
+    if (running_ == 0 && closePending_ && Handle() != nullptr) {
+      closePending_ = false;
+      PostMessageA(Handle(), WM_CLOSE, 0, 0);
+    }
+  }
+
  private:
   template <class F>
   friend class Made;
@@ -97,6 +118,8 @@ class Form : public Window, public ScaledWindow {
 
   int modalResult_ = 0;
   bool inModal_ = false;
+  int running_ = 0;
+  bool closePending_ = false;
   DpiFollower follower_{*this};
 };
 

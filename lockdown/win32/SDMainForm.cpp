@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -24,11 +25,6 @@ constexpr const char* kActive = "ACTIVE";
 SDMainForm::SDMainForm(platform::Desktop& desktop, HookLibrary& library,
                        platform::SessionControl& session, platform::TimerFactory& timers)
     : logic_(*this, desktop, library, session, timers) {}
-
-SDMainForm::~SDMainForm() {
-  if (popupMenu1_ != nullptr) DestroyMenu(popupMenu1_);
-  if (noticeFont_ != nullptr) DeleteObject(noticeFont_);
-}
 
 bool SDMainForm::CreateForm() {
   // No border: the client area is the whole window, centred on the screen.
@@ -55,9 +51,9 @@ bool SDMainForm::CreateForm() {
   button1_ = CreateWindowExA(0, "BUTTON", "Button1", WS_CHILD | BS_PUSHBUTTON, 0, 0, 75, 25,
                              Handle(), nullptr, module, nullptr);
 
-  popupMenu1_ = CreatePopupMenu();
-  AppendMenuA(popupMenu1_, MF_STRING, kMnuExit1, "Disable Security");
-  windowPopup_ = popupMenu1_;
+  popupMenu1_.Reset(CreatePopupMenu());
+  AppendMenuA(popupMenu1_.Get(), MF_STRING, kMnuExit1, "Disable Security");
+  windowPopup_ = popupMenu1_.Get();
 
   logic_.FormCreate();
   // Run with more rights than the shell, the window would not receive the shell's broadcast.
@@ -76,16 +72,15 @@ void SDMainForm::ShowForm(int showCommand) {
 }
 
 void SDMainForm::LayOut(const ui::Dpi& dpi) {
-  const HFONT font = ui::CreatePixelFont(ui::fonts::kNoticeFace, kNoticeHeight, dpi);
-  if (font == nullptr) return;
+  platform::win32::OwnedFont font(ui::CreatePixelFont(ui::fonts::kNoticeFace, kNoticeHeight, dpi));
+  if (!font) return;
   for (HWND label : {lblSecurityNotice_, lblSecNotice2_})
-    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (noticeFont_ != nullptr) DeleteObject(noticeFont_);
-  noticeFont_ = font;
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+  noticeFont_ = std::move(font);
   // The two notices side by side, the pair centred in the window.
   SIZE first{}, second{};
   if (const HDC dc = GetDC(Handle())) {
-    const HGDIOBJ old = SelectObject(dc, noticeFont_);
+    const HGDIOBJ old = SelectObject(dc, noticeFont_.Get());
     GetTextExtentPoint32A(dc, kNotice, static_cast<int>(std::strlen(kNotice)), &first);
     GetTextExtentPoint32A(dc, kActive, static_cast<int>(std::strlen(kActive)), &second);
     SelectObject(dc, old);
@@ -115,6 +110,10 @@ void SDMainForm::DetachPopupMenu() {
 
 void SDMainForm::ShowMessage(const std::string& text) {
   ui::ShowMessage(text);
+}
+
+void SDMainForm::ShowBox(const std::string& text, const std::string& caption) {
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
 }
 
 void SDMainForm::Close() {
@@ -148,13 +147,9 @@ LRESULT SDMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_CLOSE:
-      DestroyWindow(Handle());
-      return 0;
     case WM_DESTROY:
       logic_.FormDestroy();
-      PostQuitMessage(0);
-      return 0;
+      break;
     default:
       break;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "session/AboutText.h"
-#include "session/win32/Picture.h"
 #include "session/win32/VersionResource.h"
 #include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
@@ -33,7 +32,7 @@ TAboutBox::TAboutBox(platform::Files& files, const platform::Locale& locale) {
                                  kExStyle, ui::SystemDpi());
   if (!Create(p)) return;
   const HWND self = Handle();
-  picture_ = CreatePicture(self, 0, 0, 10, 10);
+  picture_.CreateChild(self, 0, 0, 10, 10);
   ok_ = ui::CreateButton(self, "OK", IDOK, 0, 0, 10, 10, true);
   default_.Set(ok_);
   panel_.CreateChild(self, 0, 0, 10, 10, ui::Panel::Bevel::Raised);
@@ -46,20 +45,16 @@ TAboutBox::TAboutBox(platform::Files& files, const platform::Locale& locale) {
 
 void TAboutBox::LayOut(const ui::Dpi& dpi) {
   ui::ApplyDialogFonts(Handle(), dpi);
-  ui::Place(picture_, kPicture, dpi);
+  ui::Place(picture_.Handle(), kPicture, dpi);
   ui::Place(ok_, kOk, dpi);
   const ui::Box panel = dpi(kPanel);
   panel_.SetBounds(panel.left, panel.top, panel.width, panel.height);
-  const HFONT font = ui::CreateScaledFont("Arial", kLabelPoints, dpi);
-  if (font != nullptr) {
-    ui::SetControlFont(lblVersion_, font);
-    if (font_ != nullptr) DeleteObject(font_);
-    font_ = font;
-  }
+  font_.Reset(ui::CreateScaledFont("Arial", kLabelPoints, dpi));
+  if (font_) ui::SetControlFont(lblVersion_, font_.Get());
   const ui::Box label = dpi(kLblVersion);
   const std::string text = ui::ControlText(lblVersion_);
   const HDC dc = GetDC(lblVersion_);
-  const HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : ui::DialogFontAt(dpi));
+  const HGDIOBJ old = SelectObject(dc, font_ ? font_.Get() : ui::DialogFontAt(dpi));
   RECT r{0, 0, label.width, 0};
   DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, old);
@@ -67,10 +62,6 @@ void TAboutBox::LayOut(const ui::Dpi& dpi) {
   const int height =
       std::clamp(static_cast<int>(r.bottom), label.height, panel.height - 2 * label.top);
   MoveWindow(lblVersion_, label.left, label.top, label.width, height, TRUE);
-}
-
-TAboutBox::~TAboutBox() {
-  if (font_ != nullptr) DeleteObject(font_);
 }
 
 LRESULT TAboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

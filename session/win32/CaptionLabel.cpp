@@ -2,11 +2,6 @@
 
 namespace session::win32 {
 
-CaptionLabel::~CaptionLabel() {
-  Destroy();
-  if (font_ != nullptr) DeleteObject(font_);
-}
-
 bool CaptionLabel::CreateChild(HWND parent, const std::string& caption, int height,
                                const char* face, int fontHeight) {
   RECT client{};
@@ -24,13 +19,12 @@ bool CaptionLabel::CreateChild(HWND parent, const std::string& caption, int heig
 }
 
 void CaptionLabel::SetFontHeight(int fontHeight) {
-  if (font_ != nullptr) DeleteObject(font_);
-  font_ = CreateFontA(-fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_SWISS, face_.c_str());
+  font_.Reset(CreateFontA(-fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_SWISS, face_.c_str()));
   // The probe of the layout tests reads the font a window shows.
   if (Handle() != nullptr) {
-    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
     InvalidateRect(Handle(), nullptr, TRUE);
   }
 }
@@ -40,7 +34,7 @@ void CaptionLabel::Paint(HDC dc) {
   GetClientRect(Handle(), &r);
   FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
   const std::string caption = Text();
-  const HGDIOBJ old = SelectObject(dc, font_);
+  const HGDIOBJ old = SelectObject(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
   const auto draw = [&](int dx, int dy, int colour) {
     RECT at = r;
@@ -68,7 +62,7 @@ LRESULT CaptionLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND:
       return 1;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
+      return reinterpret_cast<LRESULT>(font_.Get());
     case WM_SETFONT:
       return 0;
     default:

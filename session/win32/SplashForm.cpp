@@ -1,7 +1,6 @@
 #include "session/win32/SplashForm.h"
 
 #include "session/SplashTimer.h"
-#include "session/win32/Picture.h"
 #include "session/win32/WindowPlace.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -76,27 +75,22 @@ TfrmKestroSplash::TfrmKestroSplash() {
   // The frame bevel lies at 16,16 of the window, 297 by 217.
   const RECT frame{16 - kPictureInset, 16 - kPictureInset, 16 - kPictureInset + 297,
                    16 - kPictureInset + 217};
-  const HWND picture = CreatePicture(self, kPictureInset, kPictureInset, 316, 236, &frame);
-  labelFont_ = ui::CreateScaledFont("MS Sans Serif", kLabelPoints, kDesign, true);
-  tmFont_ = ui::CreateScaledFont("MS Sans Serif", kTmPoints, kDesign, true);
+  picture_.CreateChild(self, kPictureInset, kPictureInset, 316, 236, frame);
+  labelFont_.Reset(ui::CreateScaledFont("MS Sans Serif", kLabelPoints, kDesign, true));
+  tmFont_.Reset(ui::CreateScaledFont("MS Sans Serif", kTmPoints, kDesign, true));
   // Siblings of the picture, the transparent labels were painted over whenever the picture
   // painted after them, as it does on the first show. As its children they are drawn after it,
   // on top of what it drew.
   Label1_ = ui::CreateControl("STATIC", kOrganisationName, SS_LEFT | SS_NOPREFIX, 0, 0, 10, 10,
-                              picture, kSplashLabel1Id);
-  ui::SetControlFont(Label1_, labelFont_);
-  const SIZE size = TextSize(Label1_, labelFont_, kOrganisationName);
+                              picture_.Handle(), kSplashLabel1Id);
+  ui::SetControlFont(Label1_, labelFont_.Get());
+  const SIZE size = TextSize(Label1_, labelFont_.Get(), kOrganisationName);
   MoveWindow(Label1_, kClientWidth - size.cx - kLabelMargin - kPictureInset,
              kClientHeight - size.cy - kLabelMargin - kPictureInset, size.cx, size.cy, FALSE);
   Label2_ = ui::CreateControl("STATIC", "TM", SS_LEFT | SS_NOPREFIX, kLabel2.left - kPictureInset,
-                              kLabel2.top - kPictureInset, kLabel2.width, kLabel2.height, picture,
-                              kSplashLabel2Id);
-  ui::SetControlFont(Label2_, tmFont_);
-}
-
-TfrmKestroSplash::~TfrmKestroSplash() {
-  if (labelFont_ != nullptr) DeleteObject(labelFont_);
-  if (tmFont_ != nullptr) DeleteObject(tmFont_);
+                              kLabel2.top - kPictureInset, kLabel2.width, kLabel2.height,
+                              picture_.Handle(), kSplashLabel2Id);
+  ui::SetControlFont(Label2_, tmFont_.Get());
 }
 
 LRESULT TfrmKestroSplash::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

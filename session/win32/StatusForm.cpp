@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "session/win32/Picture.h"
 #include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
 #include "ui/FontDialog.h"
@@ -51,17 +50,9 @@ TfrmStatus::TfrmStatus(HWND owner, bool stayOnTop) {
   UpdateWindow(Handle());
 }
 
-TfrmStatus::~TfrmStatus() {
-  if (font_ != nullptr) DeleteObject(font_);
-}
-
 void TfrmStatus::LayOut(const ui::Dpi& dpi) {
-  const HFONT font = ui::CreateScaledFont("MS Sans Serif", kLabelPoints, dpi);
-  if (font != nullptr) {
-    ui::SetControlFont(lblProgress_, font);
-    if (font_ != nullptr) DeleteObject(font_);
-    font_ = font;
-  }
+  font_.Reset(ui::CreateScaledFont("MS Sans Serif", kLabelPoints, dpi));
+  if (font_) ui::SetControlFont(lblProgress_, font_.Get());
   ui::Place(ProgressBar1_, kProgressBar1, dpi);
   // The label is as wide as its text, as the class library's labels size themselves. Where a
   // face of the workstation is wider than the design's, the window widens to hold it, about
