@@ -322,7 +322,7 @@ TEST_F(ComboBoxTest, PressesRightOfTheItemsGoToTheScrollBar) {
 }
 
 TEST_F(ComboBoxTest, AtAHigherDpiTheDesignedPartsScaleAndTheRowsFollowTheItemHeight) {
-  native.dpi = ui::Dpi(144);
+  native.dpi = base::Dpi(144);
   native.itemHeight = 23;  // the font's text height, grown with the display, + 3
   ComboLayout l = combo.ArrangeParts(180, 40, 19);
   EXPECT_EQ(l.editHeight, 19 + 12);
