@@ -6,6 +6,7 @@
 #include "listctrls/ItemTip.h"
 #include "listctrls/win32/ListBoxWin32.h"
 #include "platform/CallbackErrors.h"
+#include "platform/win32/Win32Palette.h"
 
 namespace listctrls::win32 {
 namespace {
@@ -81,9 +82,9 @@ int FontTextHeight(HFONT font) {
 HBITMAP CheckBitmap(bool flat, int state) {
   // Loaded once each and kept for the life of the program.
   static std::array<ui::OwnedBitmap, 6> cache;
-  static const char* const names[6] = {"KXCB_UNCHECKED",      "KXCB_CHECKED",
-                                       "KXCB_GRAYED",         "KXLB_FLAT_UNCHECKED",
-                                       "KXLB_FLAT_CHECKED",   "KXLB_FLAT_GRAYED"};
+  static const char* const names[6] = {"KXCB_UNCHECKED",    "KXCB_CHECKED",
+                                       "KXCB_GRAYED",       "KXLB_FLAT_UNCHECKED",
+                                       "KXLB_FLAT_CHECKED", "KXLB_FLAT_GRAYED"};
   if (state < 0 || state > 2) return nullptr;
   const size_t at = static_cast<size_t>((flat ? 3 : 0) + state);
   if (!cache[at]) cache[at].Reset(LoadBitmapA(GetModuleHandleA(nullptr), names[at]));
@@ -179,8 +180,13 @@ void TItemTip::Paint(HWND window) {
   RECT rc;
   GetClientRect(window, &rc);
   if (list_ != nullptr) {
-    const COLORREF back = selected_ ? GetSysColor(COLOR_HIGHLIGHT) : list_->ItemTipColor;
-    const COLORREF fore = GetSysColor(selected_ ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    using platform::Surface;
+    using platform::win32::SurfaceColour;
+    const COLORREF back = selected_
+                              ? GetSysColor(COLOR_HIGHLIGHT)
+                              : SurfaceColour(Surface::ItemTipBackground, list_->ItemTipColor);
+    const COLORREF fore =
+        selected_ ? GetSysColor(COLOR_HIGHLIGHTTEXT) : SurfaceColour(Surface::ItemTipText, 0);
     const ui::OwnedBrush brush(CreateSolidBrush(back));
     FillRect(dc, &rc, brush.Get());
     HGDIOBJ old = SelectObject(dc, list_->Font());

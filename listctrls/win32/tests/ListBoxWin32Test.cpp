@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "listctrls/fake/NameSource.h"
 #include "listctrls/win32/ItemTipWin32.h"
 #include "listctrls/win32/ListBoxWin32.h"
 #include "listctrls/win32/tests/TestHost.h"
+#include "platform/fake/FakeContrastSetting.h"
+#include "platform/win32/Win32Palette.h"
 
 using namespace listctrls;
 using namespace listctrls::win32;
@@ -86,6 +89,102 @@ TEST_F(ListBoxWin32Test, CheckBoxPicturesComeFromTheResources) {
     }
     EXPECT_EQ(CheckBitmap(flat, 3), nullptr);
   }
+}
+
+namespace {
+
+// A high-contrast scheme of the session's system colours while a test runs, and the
+// contrast setting our windows paint by switched by hand: Wine reports no high contrast.
+struct HighContrastScheme {
+  static constexpr int kSlots[] = {COLOR_WINDOW,    COLOR_WINDOWTEXT,   COLOR_INFOBK,
+                                   COLOR_INFOTEXT,  COLOR_BTNFACE,      COLOR_BTNTEXT,
+                                   COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW,
+                                   COLOR_3DLIGHT,   COLOR_HIGHLIGHT,    COLOR_HIGHLIGHTTEXT};
+  COLORREF saved[std::size(kSlots)];
+  platform::fake::FakeContrastSetting setting;
+
+  HighContrastScheme() {
+    const COLORREF scheme[] = {RGB(0, 0, 0),     RGB(255, 255, 0), RGB(0, 0, 96),
+                               RGB(0, 255, 255), RGB(0, 0, 0),     RGB(255, 255, 255),
+                               RGB(128, 0, 128), RGB(0, 128, 0),   RGB(64, 0, 64),
+                               RGB(0, 64, 0),    RGB(0, 255, 0),   RGB(0, 0, 0)};
+    for (size_t i = 0; i < std::size(kSlots); ++i) saved[i] = GetSysColor(kSlots[i]);
+    SetSysColors(static_cast<int>(std::size(kSlots)), kSlots, scheme);
+    platform::win32::UseContrastSetting(&setting);
+  }
+  ~HighContrastScheme() {
+    platform::win32::UseContrastSetting(nullptr);
+    SetSysColors(static_cast<int>(std::size(kSlots)), kSlots, saved);
+  }
+  bool InScheme(COLORREF c) const {
+    for (int slot : kSlots) {
+      if (GetSysColor(slot) == c) return true;
+    }
+    return false;
+  }
+};
+
+std::set<COLORREF> Pixels(HWND window, RECT r) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  std::set<COLORREF> seen;
+  const HDC dc = GetDC(window);
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) seen.insert(GetPixel(dc, x, y));
+  }
+  ReleaseDC(window, dc);
+  return seen;
+}
+
+}  // namespace
+
+// The check-box pictures, the tip's own colour and the keyboard's focus frame give way to the
+// user's scheme in high contrast, and come back when it is off.
+TEST_F(ListBoxWin32Test, InHighContrastBoxesTipsAndTheFocusFrameTakeTheSchemeColours) {
+  HighContrastScheme scheme;
+  TKXListBoxWnd list(host, 10, RECT{10, 10, 210, 150}, false);
+  list.Model().SetCheckBoxes(true);
+  list.Model().Add("CHECKED");
+  list.Model().Add("UNCHECKED");
+  list.Model().SetCheckMarks(0, 1);
+  list.ItemTipColor = RGB(255, 0, 255);
+  RECT row{};
+  SendMessageA(list.Handle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  const int boxTop = row.top + (row.bottom - row.top - 13) / 2;
+  const RECT box{row.left + 1, boxTop, row.left + 14, boxTop + 13};
+
+  const std::set<COLORREF> pictured = Pixels(list.Handle(), box);
+  scheme.setting.on = true;
+  const std::set<COLORREF> drawn = Pixels(list.Handle(), box);
+  EXPECT_NE(pictured, drawn);
+  EXPECT_GT(drawn.size(), 1u);  // a box, not a blank
+  for (COLORREF c : drawn) EXPECT_TRUE(scheme.InScheme(c)) << std::hex << c;
+
+  const auto tipBackground = [&] {
+    list.ShowItemTip(1, row.bottom - row.top, false);
+    TItemTip* tip = TItemTip::Instance();
+    const std::set<COLORREF> corner = Pixels(tip->Handle(), RECT{1, 1, 2, 2});
+    tip->Hide();
+    return *corner.begin();
+  };
+  EXPECT_EQ(tipBackground(), GetSysColor(COLOR_INFOBK));
+  scheme.setting.on = false;
+  EXPECT_EQ(tipBackground(), RGB(255, 0, 255));
+
+  // In a combo box the keys reach the list through the edit, which keeps the focus: the frame
+  // follows the list's own focus item all the same.
+  const HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 220, 10, 80, 20, host,
+                                    nullptr, GetModuleHandleA(nullptr), nullptr);
+  list.hostWindow = edit;
+  SetFocus(edit);
+  RECT second{};
+  SendMessageA(list.Handle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  const RECT edge{second.left, second.top, second.right, second.top + 1};
+  const COLORREF background = GetSysColor(COLOR_WINDOW);
+  EXPECT_EQ(Pixels(list.Handle(), edge), std::set<COLORREF>{background});
+  list.Model().MoveFocus(1);
+  EXPECT_GT(Pixels(list.Handle(), edge).size(), 1u);
+  list.hostWindow = nullptr;
+  DestroyWindow(edit);
 }
 
 TEST_F(ListBoxWin32Test, TheTipShowsAWideItemWholeAndGoesWithTheLastList) {
