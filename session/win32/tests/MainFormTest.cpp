@@ -54,7 +54,8 @@ TEST_F(MainFormWin32Test, HasEveryControlWithItsTextInAFixedFrame) {
   const HWND window = form.ui::Window::Handle();
   form.Show();
   EXPECT_EQ(ui::testing::WaitForWindow(kMainClass, kMainCaption), window);
-  for (const char* text : {"Choose program type:", "PEL ordered by:", "Selected Patient:", "NONE"})
+  for (const char* text :
+       {"Choose &program type:", "PEL &ordered by:", "Selected Patient:", "NONE"})
     EXPECT_NE(ui::testing::WaitForChild(window, "Static", text), nullptr) << text;
   for (const char* text : {"&Start new PEL", "E&xit"})
     EXPECT_NE(ui::testing::WaitForChild(window, "Button", text), nullptr) << text;
