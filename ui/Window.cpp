@@ -115,6 +115,18 @@ void Form::Close() {
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NEXTDLGCTL) {
+    // The dialog manager asks for this when a label's mnemonic is typed: the focus goes to
+    // the label, then on to the control after it. Only a dialog's own procedure knows the
+    // message, so our windows answer it themselves.
+    if (LOWORD(lParam) != 0) {
+      SetFocus(reinterpret_cast<HWND>(wParam));
+    } else {
+      const HWND next = GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0);
+      if (next != nullptr) SetFocus(next);
+    }
+    return 0;
+  }
   if (message == WM_CLOSE && inModal_) {
     // A modal form is hidden, not destroyed, so the caller can still read its fields.
     if (modalResult_ == mrNone) modalResult_ = mrCancel;

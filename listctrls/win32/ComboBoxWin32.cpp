@@ -449,8 +449,8 @@ LRESULT TKXComboBoxWnd::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SYSKEYDOWN:
       if (wParam == VK_DOWN || wParam == VK_UP) {
         platform::GuardCallback([&] { model_->EditAltKeyDown(static_cast<int>(wParam)); });
-        return 0;
       }
+      // The system sees the key as well: Alt let go after it then opens no menu.
       return native();
     case WM_CHAR: {
       bool pass = true;
