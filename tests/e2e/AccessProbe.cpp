@@ -4,6 +4,7 @@
 //   e2e_access_probe read TITLE LOG
 //       every window of the program owning the top-level window TITLE, through Active
 //       Accessibility: "acc <class> id=<id> role=<role> name=[..] value=[..] state=<hex> vis=<0|1>"
+//       root=[title of its top-level window]
 //       (the client object each window gives); for each list box of the program its rows as
 //       the native list holds them, "lbtext <i> [..]" (LB_GETTEXT), as its accessible object
 //       names them, "item <i> [..] state=<hex>", and as the system's own list object reads
@@ -140,10 +141,10 @@ HWND WaitForTitle(const char* title) {
 }
 
 void LogObject(testbed::EventLog& log, const char* what, HWND w, const Facts& f) {
-  log.Write("%s %s id=%d role=%s name=[%s] value=[%s] state=%lx vis=%d", what, ClassOf(w).c_str(),
-            GetDlgCtrlID(w), RoleName(f.role).c_str(), Escaped(f.name).c_str(),
+  log.Write("%s %s id=%d role=%s name=[%s] value=[%s] state=%lx vis=%d root=[%s]", what,
+            ClassOf(w).c_str(), GetDlgCtrlID(w), RoleName(f.role).c_str(), Escaped(f.name).c_str(),
             Escaped(f.value).c_str(), static_cast<unsigned long>(f.state),
-            IsWindowVisible(w) ? 1 : 0);
+            IsWindowVisible(w) ? 1 : 0, Escaped(TextOf(GetAncestor(w, GA_ROOT))).c_str());
 }
 
 void ReadList(testbed::EventLog& log, HWND list) {
@@ -253,8 +254,8 @@ int Keys(const char* title, const char* logPath) {
     RECT r{};
     GetWindowRect(w, &r);
     boxes.push_back({r.left, r.top, r.right, r.bottom});
-    log.Write("tab %s [%s] %ld,%ld,%ld,%ld", ClassOf(w).c_str(), TextOf(w).c_str(), r.left, r.top,
-              r.right - r.left, r.bottom - r.top);
+    log.Write("tab %s [%s] %ld,%ld,%ld,%ld", ClassOf(w).c_str(), Escaped(TextOf(w)).c_str(), r.left,
+              r.top, r.right - r.left, r.bottom - r.top);
   }
   for (size_t i = 1; i < boxes.size(); ++i) {
     if (platform::StepsBack(boxes[i - 1], boxes[i])) log.Write("back %zu -> %zu", i - 1, i);
