@@ -176,6 +176,12 @@ void MainForm::ProcessMessages() {
 
 bool MainForm::Command(int id) {
   switch (id) {
+    case IDOK: {
+      // Return: the window has no default button, so it presses the button with the focus.
+      const HWND focus = GetFocus();
+      if (focus == btnStartPELTO_ || focus == btnExitPELTO_) return Command(GetDlgCtrlID(focus));
+      return true;
+    }
     case idStartPELTO:
       Guarded([this] { logic_.btnStartPELTOClick(); });
       return true;

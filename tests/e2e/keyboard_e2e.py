@@ -122,11 +122,13 @@ def activate(s, title):
 # The role names a reader gets for an edit: the system's text role reads "editable text" on
 # Windows and "text" under Wine.
 EDIT_ROLES = ("editable_text", "text")
+# A push button, which Wine's system objects give only the generic role of a window.
+BUTTON_ROLES = ("push_button", "client")
 
 
 def expect_focus(s, reader, name, role="combo_box", value=None, what=""):
     """The reader hears the focused control by its name and role (and value)."""
-    roles = EDIT_ROLES if role in EDIT_ROLES else (role,)
+    roles = next((r for r in (EDIT_ROLES, BUTTON_ROLES) if role in r), (role,))
     def heard():
         f = reader.focus()
         return f is not None and f[2] == name and f[1] in roles and \
@@ -331,9 +333,12 @@ def scenario_names(s):
              f"the person rows: {persons}")
     figures(reader, MAIN_TITLE)
     s.screenshot("names")
-    # The Exit button by its mnemonic ends the program and leaves the session alone.
+    # Back from the first box the focus goes round to Exit, and Return presses it.
     activate(s, MAIN_TITLE)
-    key("alt+x")
+    expect_focus(s, reader, PROGRAM_LABEL, what="as the main window opens")
+    key("shift+Tab")
+    expect_focus(s, reader, "Exit", role="push_button", what="after Shift+Tab from the first box")
+    key("Return")
     s.wait_gone("QM_PELTO.exe")
 
 
