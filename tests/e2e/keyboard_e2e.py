@@ -25,6 +25,7 @@ SKIP = 77
 DESKTOP_TITLE = "Desktop client (stand-in)"
 SIGN_ON_TITLE = "KESTRO Sign-on"
 ABOUT_TITLE = "About PEL-TO Kestro Interface"
+PROPERTIES_TITLE = "Sign-on Properties"
 PROGRAM_LABEL = "Choose program type:"
 ORDERER_LABEL = "PEL ordered by:"
 # Object states of Active Accessibility.
@@ -164,6 +165,16 @@ def sign_on_by_keys(s, reader):
     expect_keys(s, reader, SIGN_ON_TITLE, default=1)
     figures(reader, SIGN_ON_TITLE)
     expect_focus(s, reader, "Access Code:", role="editable_text", what="as the window opens")
+    # The properties from the system menu, and Escape back to the codes.
+    key("alt+space", "p")
+    s.wait(lambda: s.xid(PROPERTIES_TITLE) is not None, "the properties dialog", 30)
+    expect_keys(s, reader, PROPERTIES_TITLE, default=1)
+    figures(reader, PROPERTIES_TITLE)
+    activate(s, PROPERTIES_TITLE)
+    key("Escape")
+    s.wait(lambda: s.xid(PROPERTIES_TITLE) is None, "Escape to close the properties", 30)
+    activate(s, SIGN_ON_TITLE)
+    expect_focus(s, reader, "Access Code:", role="editable_text", what="back from the properties")
     typed(s.codes[0])
     key("alt+v")  # the mnemonic of "Verify Code:"
     expect_focus(s, reader, "Verify Code:", role="editable_text", what="after Alt+V")
