@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "broker/tests/BrokerFixture.h"
+#include "session/WindowKeys.h"
 #include "session/tests/MainFormFakes.h"
 #include "ui/Application.h"
 #include "ui/tests/Screenshot.h"
@@ -83,6 +84,38 @@ TEST_F(MainFormWin32Test, HasEveryControlWithItsTextInAFixedFrame) {
   EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 1)), 1);
   EXPECT_EQ(MenuText(GetSubMenu(menu, 1), 0), "&About...");
   ui::testing::SaveScreenshot(window, "main-window-empty");
+}
+
+// Tab walks the window's controls in the order of its keyboard table, round and back, and the
+// table's labels stand right before their boxes, so their mnemonics reach the boxes.
+TEST_F(MainFormWin32Test, TabWalksTheControlsInTheOrderOfTheKeyboardTable) {
+  ASSERT_TRUE(form.CreateForm(arguments));
+  const HWND window = form.ui::Window::Handle();
+  form.Show();
+  const auto windowOf = [&](const platform::ControlEntry& c) -> HWND {
+    const std::string name = c.name;
+    if (name == "cboProgram") return form.ProgramBox().Edit();
+    if (name == "cboOrderedBy") return form.OrderedByBox().Edit();
+    return ui::testing::FindChild(window, c.role == platform::Role::Button ? "Button" : "Static",
+                                  c.text);
+  };
+  std::vector<HWND> expected;
+  for (const platform::ControlEntry& c : kMainControls) {
+    if (c.tabStop) expected.push_back(windowOf(c));
+    if (c.role == platform::Role::ComboBox) {
+      const HWND box = GetParent(windowOf(c));
+      EXPECT_EQ(GetWindow(box, GW_HWNDPREV),
+                ui::testing::FindChild(window, "Static", (&c)[-1].text))
+          << c.name;
+    }
+  }
+  ASSERT_EQ(expected.size(), 4u);
+  std::vector<HWND> forward{GetNextDlgTabItem(window, nullptr, FALSE)};
+  while (forward.size() < expected.size())
+    forward.push_back(GetNextDlgTabItem(window, forward.back(), FALSE));
+  EXPECT_EQ(forward, expected);
+  EXPECT_EQ(GetNextDlgTabItem(window, expected.back(), FALSE), expected.front());
+  EXPECT_EQ(GetNextDlgTabItem(window, expected.front(), TRUE), expected.back());
 }
 
 TEST_F(MainFormWin32Test, TheShowSequenceFillsItAndClosingLeavesTheSessionAlone) {
