@@ -29,11 +29,9 @@ PROPERTIES_TITLE = "Sign-on Properties"
 PROGRAM_LABEL = "Choose program type:"
 ORDERER_LABEL = "PEL ordered by:"
 # Object states of Active Accessibility.
-FOCUSED = 0x4
 EXPANDED = 0x200
 COLLAPSED = 0x400
 PROTECTED = 0x20000000
-INVISIBLE = 0x8000
 # A high-contrast scheme for the prefix: light text on black, as the system's own schemes.
 HIGH_CONTRAST_COLOURS = {
     "Window": "0 0 0", "WindowText": "255 255 255", "ButtonFace": "0 0 0",
