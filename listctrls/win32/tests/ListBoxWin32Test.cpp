@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <set>
 #include <string>
@@ -185,6 +186,75 @@ TEST_F(ListBoxWin32Test, InHighContrastBoxesTipsAndTheFocusFrameTakeTheSchemeCol
   EXPECT_GT(Pixels(list.Handle(), edge).size(), 1u);
   list.hostWindow = nullptr;
   DestroyWindow(edit);
+}
+
+namespace {
+
+struct Row {
+  std::string name;
+  LONG state;
+  bool operator==(const Row&) const = default;
+};
+
+// The rows of a list as a screen reader gets them from the list's accessible object.
+std::vector<Row> ReaderRows(HWND list) {
+  std::vector<Row> rows;
+  IAccessible* acc = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(list, OBJID_CLIENT, IID_IAccessible,
+                                        reinterpret_cast<void**>(&acc))))
+    return rows;
+  LONG count = 0;
+  acc->get_accChildCount(&count);
+  for (LONG i = 1; i <= count; ++i) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = i;
+    BSTR name = nullptr;
+    acc->get_accName(child, &name);
+    VARIANT state;
+    VariantInit(&state);
+    acc->get_accState(child, &state);
+    char text[256] = {};
+    WideCharToMultiByte(CP_ACP, 0, name != nullptr ? name : L"", -1, text, sizeof text, nullptr,
+                        nullptr);
+    SysFreeString(name);
+    // Only the states this test is about.
+    rows.push_back({text, state.lVal & (STATE_SYSTEM_SELECTED | STATE_SYSTEM_CHECKED |
+                                        STATE_SYSTEM_MIXED | STATE_SYSTEM_INVISIBLE)});
+  }
+  acc->Release();
+  return rows;
+}
+
+}  // namespace
+
+// A reader hears each row by the text it shows, never the whole server line, with its
+// selection, its check box and a hidden synonym as invisible.
+TEST_F(ListBoxWin32Test, AReaderHearsTheShownTextsChecksSelectionAndHiddenSynonyms) {
+  CoInitialize(nullptr);
+  {
+    TKXListBoxWnd list(host, 10, RECT{10, 10, 210, 150}, true);
+    list.Model().SetPieces("2");
+    list.Model().SetHideSynonyms(true);
+    for (const char* line : {"7^ADAMS,ANN", "8^JONES <JJ>", "9^JONES,JANE"}) list.Model().Add(line);
+    list.Model().SetItemIndex(2);
+    EXPECT_EQ(ReaderRows(list.Handle()), (std::vector<Row>{{"ADAMS,ANN", 0},
+                                                           {"JONES <JJ>", STATE_SYSTEM_INVISIBLE},
+                                                           {"JONES,JANE", STATE_SYSTEM_SELECTED}}));
+  }
+  {
+    TKXListBoxWnd list(host, 11, RECT{10, 10, 210, 150}, false);
+    list.Model().SetCheckBoxes(true);
+    list.Model().AllowGrayed = true;
+    for (const char* line : {"NONE", "CHECKED", "GRAYED"}) list.Model().Add(line);
+    list.Model().SetCheckMarks(1, 1);
+    list.Model().SetCheckMarks(2, 2);
+    EXPECT_EQ(ReaderRows(list.Handle()),
+              (std::vector<Row>{
+                  {"NONE", 0}, {"CHECKED", STATE_SYSTEM_CHECKED}, {"GRAYED", STATE_SYSTEM_MIXED}}));
+  }
+  CoUninitialize();
 }
 
 TEST_F(ListBoxWin32Test, TheTipShowsAWideItemWholeAndGoesWithTheLastList) {
