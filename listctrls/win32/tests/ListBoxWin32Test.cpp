@@ -8,8 +8,7 @@
 #include "listctrls/win32/ItemTipWin32.h"
 #include "listctrls/win32/ListBoxWin32.h"
 #include "listctrls/win32/tests/TestHost.h"
-#include "platform/fake/FakeContrastSetting.h"
-#include "platform/win32/Win32Palette.h"
+#include "ui/tests/HighContrastScheme.h"
 
 using namespace listctrls;
 using namespace listctrls::win32;
@@ -92,56 +91,11 @@ TEST_F(ListBoxWin32Test, CheckBoxPicturesComeFromTheResources) {
   }
 }
 
-namespace {
-
-// A high-contrast scheme of the session's system colours while a test runs, and the
-// contrast setting our windows paint by switched by hand: Wine reports no high contrast.
-struct HighContrastScheme {
-  static constexpr int kSlots[] = {COLOR_WINDOW,    COLOR_WINDOWTEXT,   COLOR_INFOBK,
-                                   COLOR_INFOTEXT,  COLOR_BTNFACE,      COLOR_BTNTEXT,
-                                   COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW,
-                                   COLOR_3DLIGHT,   COLOR_HIGHLIGHT,    COLOR_HIGHLIGHTTEXT};
-  COLORREF saved[std::size(kSlots)];
-  platform::fake::FakeContrastSetting setting;
-
-  HighContrastScheme() {
-    const COLORREF scheme[] = {RGB(0, 0, 0),     RGB(255, 255, 0), RGB(0, 0, 96),
-                               RGB(0, 255, 255), RGB(0, 0, 0),     RGB(255, 255, 255),
-                               RGB(128, 0, 128), RGB(0, 128, 0),   RGB(64, 0, 64),
-                               RGB(0, 64, 0),    RGB(0, 255, 0),   RGB(0, 0, 0)};
-    for (size_t i = 0; i < std::size(kSlots); ++i) saved[i] = GetSysColor(kSlots[i]);
-    SetSysColors(static_cast<int>(std::size(kSlots)), kSlots, scheme);
-    platform::win32::UseContrastSetting(&setting);
-  }
-  ~HighContrastScheme() {
-    platform::win32::UseContrastSetting(nullptr);
-    SetSysColors(static_cast<int>(std::size(kSlots)), kSlots, saved);
-  }
-  bool InScheme(COLORREF c) const {
-    for (int slot : kSlots) {
-      if (GetSysColor(slot) == c) return true;
-    }
-    return false;
-  }
-};
-
-std::set<COLORREF> Pixels(HWND window, RECT r) {
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  std::set<COLORREF> seen;
-  const HDC dc = GetDC(window);
-  for (int y = r.top; y < r.bottom; ++y) {
-    for (int x = r.left; x < r.right; ++x) seen.insert(GetPixel(dc, x, y));
-  }
-  ReleaseDC(window, dc);
-  return seen;
-}
-
-}  // namespace
-
 // The check-box pictures, the tip's own colour and the keyboard's focus frame give way to the
 // user's scheme in high contrast, and come back when it is off.
 TEST_F(ListBoxWin32Test, InHighContrastBoxesTipsAndTheFocusFrameTakeTheSchemeColours) {
-  HighContrastScheme scheme;
+  ui::testing::HighContrastScheme scheme;
+  using ui::testing::Pixels;
   TKXListBoxWnd list(host, 10, RECT{10, 10, 210, 150}, false);
   list.Model().SetCheckBoxes(true);
   list.Model().Add("CHECKED");

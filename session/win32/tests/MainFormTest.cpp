@@ -11,6 +11,7 @@
 #include "session/WindowKeys.h"
 #include "session/tests/MainFormFakes.h"
 #include "ui/Application.h"
+#include "ui/tests/HighContrastScheme.h"
 #include "ui/tests/Screenshot.h"
 #include "ui/tests/WindowDriver.h"
 
@@ -116,6 +117,30 @@ TEST_F(MainFormWin32Test, TabWalksTheControlsInTheOrderOfTheKeyboardTable) {
   EXPECT_EQ(forward, expected);
   EXPECT_EQ(GetNextDlgTabItem(window, expected.back(), FALSE), expected.front());
   EXPECT_EQ(GetNextDlgTabItem(window, expected.front(), TRUE), expected.back());
+}
+
+// The sunken caption strip is embossed in the face's light and shadow; in high contrast it is
+// plain text in the scheme's button text, and the patient's name takes the window colours.
+TEST_F(MainFormWin32Test, InHighContrastTheCaptionStripIsPlainTextInTheScheme) {
+  ui::testing::HighContrastScheme scheme;
+  ASSERT_TRUE(form.CreateForm(arguments));
+  const HWND window = form.ui::Window::Handle();
+  form.Show();
+  const HWND caption =
+      ui::testing::WaitForChild(window, "TCaptionLabel", "  Peltora-Multimedia Version");
+  ASSERT_NE(caption, nullptr);
+  RECT r{};
+  GetClientRect(caption, &r);
+  const std::set<COLORREF> embossed = ui::testing::Pixels(caption, r);
+  EXPECT_TRUE(embossed.count(GetSysColor(COLOR_BTNSHADOW)) &&
+              embossed.count(GetSysColor(COLOR_BTNHIGHLIGHT)));
+  EXPECT_FALSE(embossed.count(GetSysColor(COLOR_BTNTEXT)));
+  scheme.setting.on = true;
+  const std::set<COLORREF> plain = ui::testing::Pixels(caption, r);
+  EXPECT_TRUE(plain.count(GetSysColor(COLOR_BTNTEXT)));
+  EXPECT_FALSE(plain.count(GetSysColor(COLOR_BTNSHADOW)) ||
+               plain.count(GetSysColor(COLOR_BTNHIGHLIGHT)));
+  ui::testing::SaveScreenshot(window, "main-window-high-contrast");
 }
 
 TEST_F(MainFormWin32Test, TheShowSequenceFillsItAndClosingLeavesTheSessionAlone) {
