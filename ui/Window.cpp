@@ -115,24 +115,36 @@ void Form::Close() {
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NEXTDLGCTL) {
-    // The dialog manager asks for this when a label's mnemonic is typed: the focus goes to
-    // the label, then on to the control after it. Only a dialog's own procedure knows the
-    // message, so our windows answer it themselves.
-    if (LOWORD(lParam) != 0) {
-      SetFocus(reinterpret_cast<HWND>(wParam));
-    } else {
-      const HWND next = GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0);
-      if (next != nullptr) SetFocus(next);
-    }
-    return 0;
+  switch (message) {
+    case WM_NEXTDLGCTL:
+      // The dialog manager asks for this when a label's mnemonic is typed: the focus goes to
+      // the label, then on to the control after it. Only a dialog's own procedure knows the
+      // message, so our windows answer it themselves.
+      if (LOWORD(lParam) != 0) {
+        SetFocus(reinterpret_cast<HWND>(wParam));
+      } else {
+        const HWND next = GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0);
+        if (next != nullptr) SetFocus(next);
+      }
+      return 0;
+    case WM_CLOSE:
+      if (inModal_) {
+        // A modal form is hidden, not destroyed, so the caller can still read its fields.
+        if (modalResult_ == mrNone) modalResult_ = mrCancel;
+        return 0;
+      }
+      if (running_ > 0) {
+        closePending_ = true;
+        return 0;
+      }
+      DestroyWindow(Handle());
+      return 0;
+    case WM_DESTROY:
+      if (Handle() == Application::Instance().MainWindow()) PostQuitMessage(0);
+      return 0;
+    default:
+      return Window::HandleMessage(message, wParam, lParam);
   }
-  if (message == WM_CLOSE && inModal_) {
-    // A modal form is hidden, not destroyed, so the caller can still read its fields.
-    if (modalResult_ == mrNone) modalResult_ = mrCancel;
-    return 0;
-  }
-  return Window::HandleMessage(message, wParam, lParam);
 }
 
 int Form::ShowModal() {

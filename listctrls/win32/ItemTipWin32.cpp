@@ -81,7 +81,7 @@ int FontTextHeight(HFONT font) {
 
 HBITMAP CheckBitmap(bool flat, int state) {
   // Loaded once each and kept for the life of the program.
-  static std::array<ui::OwnedBitmap, 6> cache;
+  static std::array<platform::win32::OwnedBitmap, 6> cache;
   static const char* const names[6] = {"KXCB_UNCHECKED",    "KXCB_CHECKED",
                                        "KXCB_GRAYED",       "KXLB_FLAT_UNCHECKED",
                                        "KXLB_FLAT_CHECKED", "KXLB_FLAT_GRAYED"};
@@ -187,7 +187,7 @@ void TItemTip::Paint(HWND window) {
                               : SurfaceColour(Surface::ItemTipBackground, list_->ItemTipColor);
     const COLORREF fore =
         selected_ ? GetSysColor(COLOR_HIGHLIGHTTEXT) : SurfaceColour(Surface::ItemTipText, 0);
-    const ui::OwnedBrush brush(CreateSolidBrush(back));
+    const platform::win32::OwnedBrush brush(CreateSolidBrush(back));
     FillRect(dc, &rc, brush.Get());
     HGDIOBJ old = SelectObject(dc, list_->Font());
     SetBkMode(dc, TRANSPARENT);

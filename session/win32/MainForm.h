@@ -70,8 +70,6 @@ class MainForm : public ui::Form, public MainView {
   void CreateControls();
   HMENU CreateMainMenu();
   bool Command(int id);
-  template <class Handler>
-  void Guarded(Handler&& handler);
 
   TfrmQMPELTOmain logic_;
   CaptionLabel LMDGraphicLabel1_;
@@ -84,8 +82,6 @@ class MainForm : public ui::Form, public MainView {
   // The control that had the focus when a message box or the sign-on window took it.
   ui::FocusKeeper focus_;
   bool shown_ = false;
-  int busy_ = 0;
-  bool closePending_ = false;
 };
 
 }  // namespace session::win32
