@@ -119,7 +119,6 @@ void MainForm::ShowForm(int showCommand) {
   if (shown_) return;
   shown_ = true;
   SetFocus(cboProgram_->Edit());
-  focus_.SetInitial(cboProgram_->Edit());
   RunHandler([this] { logic_.FormShow(); });
 }
 
@@ -185,8 +184,6 @@ bool MainForm::Command(int id) {
 }
 
 LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  // Back from a message box or the sign-on window, the keys go where they went before.
-  if (focus_.HandleMessage(ui::Window::Handle(), message, wParam)) return 0;
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 0) {

@@ -11,7 +11,6 @@
 #include "session/QMPELTOMain.h"
 #include "session/win32/CaptionLabel.h"
 #include "ui/Buttons.h"
-#include "ui/Focus.h"
 #include "ui/Panel.h"
 #include "ui/Window.h"
 
@@ -79,8 +78,6 @@ class MainForm : public ui::Form, public MainView {
   HWND lblSelectedPatient_ = nullptr, lblPTName_ = nullptr;
   HWND btnStartPELTO_ = nullptr, btnExitPELTO_ = nullptr;
   ui::DefaultButton defaultButton_;
-  // The control that had the focus when a message box or the sign-on window took it.
-  ui::FocusKeeper focus_;
   bool shown_ = false;
 };
 

@@ -214,7 +214,10 @@ def scenario_path(s):
     activate(s, MAIN_TITLE)
     order = expect_keys(s, reader, MAIN_TITLE)
     s.expect(order[-2:] == ["&Start new PEL", "E&xit"], f"the main window's tab order: {order}")
-    expect_focus(s, reader, PROGRAM_LABEL, what="as the main window opens")
+    # Back from the sign-on window the main window holds the focus itself; its mnemonic takes
+    # the clinician to the program box.
+    key("alt+p")
+    expect_focus(s, reader, PROGRAM_LABEL, what="after Alt+P")
     figures(reader, MAIN_TITLE)
 
     # The mnemonics move between the boxes; Tab goes on in reading order.
