@@ -1,6 +1,7 @@
 #include "session/win32/MainForm.h"
 
 #include "platform/CallbackErrors.h"
+#include "platform/MessageWait.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/TextControls.h"
@@ -10,6 +11,9 @@ namespace {
 
 constexpr int kCaptionHeight = 28;
 constexpr int kCaptionFontHeight = 24;
+// Tries again what waits for the running work, while a wait is still under way.
+constexpr UINT_PTR kAfterHandlersTimer = 1;
+constexpr UINT kAfterHandlersRetryMs = 50;
 
 }  // namespace
 
@@ -17,14 +21,37 @@ template <class Handler>
 void MainForm::Guarded(Handler&& handler) {
   // A close asked for while a handler runs (the filing's stops, a failed start, the close box
   // while the splash waits) waits until the handler is done: the window and the session
-  // objects stay until then.
+  // objects stay until then. So does the work the logic defers while a wait is under way.
   ++busy_;
   platform::GuardCallback(std::forward<Handler>(handler));
   --busy_;
-  if (busy_ == 0 && closePending_ && ui::Window::Handle() != nullptr) {
-    closePending_ = false;
-    PostMessageA(ui::Window::Handle(), WM_CLOSE, 0, 0);
+  if (busy_ == 0) AfterHandlers();
+}
+
+void MainForm::AfterHandlers() {
+  const HWND self = ui::Window::Handle();
+  if (self == nullptr) return;
+  if (!closePending_ && !logic_.HasDeferred()) return;
+  if (busy_ > 0 || platform::InMessageWait()) {
+    // A wait that is not a handler's (the keep-alive's call) is still under way.
+    if (!retrying_)
+      retrying_ = SetTimer(self, kAfterHandlersTimer, kAfterHandlersRetryMs, nullptr) != 0;
+    return;
   }
+  if (retrying_) {
+    KillTimer(self, kAfterHandlersTimer);
+    retrying_ = false;
+  }
+  if (closePending_) {
+    closePending_ = false;
+    PostMessageA(self, WM_CLOSE, 0, 0);
+    return;
+  }
+  ++busy_;
+  platform::GuardCallback([this] { logic_.RunDeferred(); });
+  --busy_;
+  // What the deferred work's own waits brought waits in turn.
+  if (closePending_ || logic_.HasDeferred()) AfterHandlers();
 }
 
 MainForm::MainForm(TDM1& dm, MainPorts ports) : logic_(*this, dm, ports) {}
@@ -164,6 +191,22 @@ void MainForm::ProcessMessages() {
   ui::Application::Instance().ProcessMessages();
 }
 
+void MainForm::SetInputEnabled(bool enabled) {
+  const HWND self = ui::Window::Handle();
+  if (self == nullptr) return;
+  if (!enabled) {
+    const HWND focus = GetFocus();
+    focusBeforeClosed_ = focus != nullptr && IsChild(self, focus) ? focus : nullptr;
+    EnableWindow(self, FALSE);
+    return;
+  }
+  EnableWindow(self, TRUE);
+  if (focusBeforeClosed_ != nullptr && IsWindow(focusBeforeClosed_) &&
+      GetForegroundWindow() == self)
+    SetFocus(focusBeforeClosed_);
+  focusBeforeClosed_ = nullptr;
+}
+
 bool MainForm::Command(int id) {
   switch (id) {
     case idStartPELTO:
@@ -176,7 +219,8 @@ bool MainForm::Command(int id) {
       Guarded([this] { logic_.mnuExitClick(); });
       return true;
     case idMnuAbout:
-      if (OnAbout) Guarded([this] { OnAbout(); });
+      // The about window's own loop would hold up the wait under way until it closes.
+      if (OnAbout && !platform::InMessageWait()) Guarded([this] { OnAbout(); });
       return true;
     default:
       return false;
@@ -201,13 +245,22 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // The close box, the system menu, Alt+F4 and every close the logic asks for.
       logic_.FormClose();
-      if (busy_ > 0) {
+      if (busy_ > 0 || platform::InMessageWait()) {
         closePending_ = true;
+        if (busy_ == 0) AfterHandlers();
         return 0;
       }
       DestroyWindow(ui::Window::Handle());
       return 0;
+    case WM_TIMER:
+      if (wParam == kAfterHandlersTimer) {
+        AfterHandlers();
+        return 0;
+      }
+      break;
     case WM_DESTROY:
+      if (retrying_) KillTimer(ui::Window::Handle(), kAfterHandlersTimer);
+      retrying_ = false;
       logic_.FormDestroy();
       PostQuitMessage(0);
       return 0;

@@ -61,6 +61,7 @@ class MainForm : public ui::Form, public MainView {
   void MinimizeApplication() override;
   void TerminateApplication() override;
   void ProcessMessages() override;
+  void SetInputEnabled(bool enabled) override;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -71,6 +72,9 @@ class MainForm : public ui::Form, public MainView {
   bool Command(int id);
   template <class Handler>
   void Guarded(Handler&& handler);
+  // Once no handler runs and no wait is under way: the close asked for meanwhile, else the
+  // work the logic deferred. Tried again by a timer while a wait is still under way.
+  void AfterHandlers();
 
   TfrmQMPELTOmain logic_;
   CaptionLabel LMDGraphicLabel1_;
@@ -83,6 +87,8 @@ class MainForm : public ui::Form, public MainView {
   bool shown_ = false;
   int busy_ = 0;
   bool closePending_ = false;
+  bool retrying_ = false;  // the timer that tries AfterHandlers again runs
+  HWND focusBeforeClosed_ = nullptr;
 };
 
 }  // namespace session::win32
