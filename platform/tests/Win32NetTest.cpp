@@ -1,6 +1,5 @@
 #include "platform/win32/Win32Net.h"
 
-#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
