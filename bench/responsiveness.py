@@ -21,13 +21,13 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import cycle  # noqa: E402
 import responsive_e2e  # noqa: E402
-import session_e2e  # noqa: E402
+from session_filing_e2e import prepare_results  # noqa: E402
 
 LINKS = (("loopback", 0), ("25 ms each way", 25))
 
 
 def one_run(s, probe_bin, port, n):
-    session_e2e.prepare_results(s)
+    prepare_results(s)
     log, stop = f"gaps{n}.log", s.path(f"stop{n}")
     s.wine(os.path.join(probe_bin, "e2e_probe.exe"),
            ["responsive", cycle.winpath(s.path(log)), "300", cycle.winpath(stop)], tag="gaps")

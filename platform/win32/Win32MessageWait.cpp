@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/MessageWait.h"
+#include "platform/TimeLimit.h"
 
 namespace platform::win32 {
 namespace {
@@ -13,13 +14,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kReadyRunPump = std::chrono::milliseconds(20);
 
 thread_local Clock::time_point lastPump{};
-
-int Remaining(int timeoutMs, Clock::time_point start) {
-  if (timeoutMs < 0) return -1;
-  const auto spent =
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-  return spent >= timeoutMs ? 0 : timeoutMs - static_cast<int>(spent);
-}
 
 // Handles what is queued; false once the quit message came (its code in quitCode).
 bool Pump(WaitInput input, WPARAM& quitCode) {

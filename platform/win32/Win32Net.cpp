@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "platform/TimeLimit.h"
 #include "platform/win32/Win32MessageWait.h"
 
 namespace platform::win32 {
@@ -88,14 +89,6 @@ bool WaitFor(SOCKET s, bool forWriting, int timeoutMs) {
   }
   return WaitForEvents(s, forWriting ? FD_WRITE | FD_CLOSE : FD_READ | FD_CLOSE | FD_ACCEPT,
                        forWriting, timeoutMs);
-}
-
-int Remaining(int timeoutMs, std::chrono::steady_clock::time_point start) {
-  if (timeoutMs < 0) return -1;
-  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now() - start)
-                         .count();
-  return spent >= timeoutMs ? 0 : timeoutMs - static_cast<int>(spent);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "session/win32/MainForm.h"
 
-#include "platform/CallbackErrors.h"
 #include "platform/MessageWait.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -19,11 +18,10 @@ constexpr UINT kAfterHandlersRetryMs = 50;
 
 template <class Handler>
 void MainForm::Guarded(Handler&& handler) {
-  // A close asked for while a handler runs (the filing's stops, a failed start, the close box
-  // while the splash waits) waits until the handler is done: the window and the session
-  // objects stay until then. So does the work the logic defers while a wait is under way.
+  // The form's rule holds (a close asked for meanwhile waits for the outermost handler); the
+  // work the logic defers while a wait is under way waits for it too.
   ++busy_;
-  platform::GuardCallback(std::forward<Handler>(handler));
+  RunHandler(std::forward<Handler>(handler));
   --busy_;
   if (busy_ == 0) AfterHandlers();
 }
@@ -31,7 +29,7 @@ void MainForm::Guarded(Handler&& handler) {
 void MainForm::AfterHandlers() {
   const HWND self = ui::Window::Handle();
   if (self == nullptr) return;
-  if (!closePending_ && !logic_.HasDeferred()) return;
+  if (!closeAfterWait_ && !logic_.HasDeferred()) return;
   if (busy_ > 0 || platform::InMessageWait()) {
     // A wait that is not a handler's (the keep-alive's call) is still under way.
     if (!retrying_)
@@ -42,16 +40,13 @@ void MainForm::AfterHandlers() {
     KillTimer(self, kAfterHandlersTimer);
     retrying_ = false;
   }
-  if (closePending_) {
-    closePending_ = false;
+  if (closeAfterWait_) {
+    closeAfterWait_ = false;
     PostMessageA(self, WM_CLOSE, 0, 0);
     return;
   }
-  ++busy_;
-  platform::GuardCallback([this] { logic_.RunDeferred(); });
-  --busy_;
-  // What the deferred work's own waits brought waits in turn.
-  if (closePending_ || logic_.HasDeferred()) AfterHandlers();
+  // What the deferred work's own waits bring waits in turn, and runs when it is done.
+  Guarded([this] { logic_.RunDeferred(); });
 }
 
 MainForm::MainForm(TDM1& dm, MainPorts ports) : logic_(*this, dm, ports) {}
@@ -243,15 +238,17 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_CLOSE:
-      // The close box, the system menu, Alt+F4 and every close the logic asks for.
+      // The close box, the system menu, Alt+F4 and every close the logic asks for (the
+      // filing's stops, a failed start, the close box while the splash waits); the window and
+      // the session objects stay until a running handler is done.
       logic_.FormClose();
-      if (busy_ > 0 || platform::InMessageWait()) {
-        closePending_ = true;
-        if (busy_ == 0) AfterHandlers();
+      if (busy_ == 0 && platform::InMessageWait()) {
+        // During a wait that is no handler's (the keep-alive's call): once it is over.
+        closeAfterWait_ = true;
+        AfterHandlers();
         return 0;
       }
-      DestroyWindow(ui::Window::Handle());
-      return 0;
+      break;
     case WM_TIMER:
       if (wParam == kAfterHandlersTimer) {
         AfterHandlers();
@@ -262,8 +259,7 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (retrying_) KillTimer(ui::Window::Handle(), kAfterHandlersTimer);
       retrying_ = false;
       logic_.FormDestroy();
-      PostQuitMessage(0);
-      return 0;
+      break;
     default:
       break;
   }

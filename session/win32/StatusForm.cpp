@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "session/win32/Picture.h"
 #include "session/win32/SplashForm.h"
 #include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
@@ -37,8 +36,8 @@ TfrmStatus::TfrmStatus(HWND owner, bool stayOnTop) {
   lblProgress_ =
       ui::CreateControl("STATIC", "Saving PEL-TO data to KESTRO. Please wait...",
                         SS_LEFTNOWORDWRAP | SS_NOPREFIX, 5, 5, 272, 20, Handle(), kProgressLabelId);
-  font_ = ui::CreatePointFont({"MS Sans Serif", 10});
-  if (font_ != nullptr) ui::SetControlFont(lblProgress_, font_);
+  font_.Reset(ui::CreatePointFont({"MS Sans Serif", 10}));
+  if (font_) ui::SetControlFont(lblProgress_, font_.Get());
   ProgressBar1_ =
       ui::CreateControl(PROGRESS_CLASSA, "", 0, 4, 29, 270, 21, Handle(), kProgressBarId);
   SendMessageA(ProgressBar1_, PBM_SETRANGE32, 0, 100);
@@ -51,7 +50,7 @@ TfrmStatus::TfrmStatus(HWND owner, bool stayOnTop) {
 void TfrmStatus::PlaceSplashBelow() {
   // The splash stays on top as well and came first; the progress of the filing is what the
   // clinician must see, so the splash goes right under it.
-  DWORD ownProcess = GetCurrentProcessId();
+  const DWORD ownProcess = GetCurrentProcessId();
   for (HWND w = FindWindowA(kSplashClass, nullptr); w != nullptr;
        w = FindWindowExA(nullptr, w, kSplashClass, nullptr)) {
     DWORD process = 0;
@@ -59,10 +58,6 @@ void TfrmStatus::PlaceSplashBelow() {
     if (process == ownProcess)
       SetWindowPos(w, Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-}
-
-TfrmStatus::~TfrmStatus() {
-  if (font_ != nullptr) DeleteObject(font_);
 }
 
 void TfrmStatus::SetText(const std::string& text) {

@@ -8,20 +8,19 @@ checks a behaviour; how long the answers took is measured by bench/responsivenes
   responsive_e2e.py --bin BUILD/bin --sim NATIVE/kestro-sim --out DIR --scenario NAME
 """
 
-import argparse
 import os
 import re
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cycle  # noqa: E402
-import session_e2e  # noqa: E402
 from cycle import PATIENTS, Failure  # noqa: E402
+from session_filing_e2e import expect_record, filing_start  # noqa: E402
+from session_handoff_e2e import start_new_pel  # noqa: E402
+from session_steps import choose, open_session, run  # noqa: E402
 
-SKIP = 77
 DELAY_MS = 25
 
 
@@ -65,8 +64,15 @@ def probe_results(s, log):
 def scenario_filing_slow_link(s):
     """Through a slow link the filing's bar is read more than once from outside, it advances to
     the end, and the main, progress and splash windows answer all along."""
-    sent = session_e2e.filing_start(s)
+    sent = filing_start(s)
     port = start_relay(s)
+    try:
+        filing_through(s, sent, port)
+    finally:
+        stop_relay(s)
+
+
+def filing_through(s, sent, port):
     log = watch_windows(s, 240)
     s.desktop(patient="1", port=port)
     s.wait(lambda: any(t.startswith("pos ") and int(t.split()[1]) > 20
@@ -86,7 +92,7 @@ def scenario_filing_slow_link(s):
              f"the main and progress windows were not both asked: {longest}")
     s.expect(s.calls("MQR VALIDATOR") == 216 and s.calls("MQR FILER") == 1,
              f"{s.calls('MQR VALIDATOR')} validations, {s.calls('MQR FILER')} filings")
-    session_e2e.expect_record(s, sent)
+    expect_record(s, sent)
     s.click(cycle.MAIN_TITLE, "E&xit")
     s.wait_gone("QM_PELTO.exe")
 
@@ -94,13 +100,13 @@ def scenario_filing_slow_link(s):
 def scenario_interview_wait(s):
     """While the program waits for the interview, its windows answer from outside and no
     connection to the server is opened; the session ends as after every interview."""
-    session_e2e.open_session(s)
+    open_session(s)
     s.pelto4_script("--finish-after-ms 10000")
     s.desktop(patient="2")
     s.main_ready(PATIENTS["2"])
-    session_e2e.choose(s, "PTSD", "SMITH,M")
+    choose(s, "PTSD", "SMITH,M")
     connections = s.connections()
-    session_e2e.start_new_pel(s)
+    start_new_pel(s)
     s.wait(lambda: s.has_prefix("pelto4.log", "shown"), "the interview")
     log = watch_windows(s, 4)
     s.wait(lambda: s.has(log, "done"), "the probe during the interview", timeout=60)
@@ -119,37 +125,5 @@ SCENARIOS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--sim", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--scenario", required=True, choices=sorted(SCENARIOS))
-    args = parser.parse_args()
-    if not os.environ.get("DISPLAY") or not cycle.PREFIX:
-        print("needs DISPLAY and WINEPREFIX (./run test sets both)")
-        return SKIP
-    if not os.path.exists(os.path.join(args.bin, "QM_PELTO.exe")):
-        print("QM_PELTO.exe is not built in this tree")
-        return SKIP
-    s = cycle.Session(args.bin, args.out, args.scenario, args.sim)
-    started = time.monotonic()
-    try:
-        SCENARIOS[args.scenario](s)
-    except (Failure, subprocess.TimeoutExpired) as failure:
-        print(f"FAILED: {failure}")
-        s.screenshot("failure")
-        for log in sorted(os.listdir(s.out)):
-            if log.endswith(".log"):
-                print(f"--- {log}")
-                print("\n".join(s.lines(log)[-30:]))
-        return 1
-    finally:
-        stop_relay(s)
-        s.cleanup()
-    print(f"{args.scenario}: passed in {time.monotonic() - started:.1f} s")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(SCENARIOS))
