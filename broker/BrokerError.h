@@ -31,6 +31,9 @@ inline constexpr int kErrSignOn = 20004;
 inline constexpr int kErrConnectionList = 20005;
 // A request that cannot be framed is refused with the Winsock code for an over-long message.
 inline constexpr int kErrMessageSize = 10040;
+// A call asked for while another one on the same connection waits for its reply (a window
+// message handled during the wait); nothing was sent.
+inline constexpr int kErrInProgress = 10036;
 
 // The text for a code, or the code in decimal when it has none.
 std::string BrokerErrorText(int code);

@@ -144,6 +144,9 @@ void TRPCBroker::Connect() {
 }
 
 void TRPCBroker::Disconnect() {
+  // Work a message started while this connection's call waits for its reply must not close it
+  // under that call.
+  if (process_.transport.CallInProgress(socket_)) throw MakeBrokerError("send", kErrInProgress);
   const std::string key = ConnectionKey();
   process_.connections.Remove(this);
   const bool stillUsed = process_.connections.Find(key) != nullptr;

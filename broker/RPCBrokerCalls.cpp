@@ -8,6 +8,7 @@
 #include "broker/ParamEncoding.h"
 #include "broker/RPCBroker.h"
 #include "broker/WireFormat.h"
+#include "platform/MessageWait.h"
 
 namespace broker {
 
@@ -98,6 +99,9 @@ bool TRPCBroker::CreateContext(const std::string& optionName) {
 }
 
 void TRPCBroker::KeepAlive() {
+  // A tick handled while a wait is under way is skipped: the wait is a call (which keeps the
+  // link alive itself), or the wait for a program, when no call may start in the middle.
+  if (platform::InMessageWait() || process_.transport.CallInProgress(socket_)) return;
   const bool keptClear = clearParameters_;
   TParams keptParams;
   keptParams.Assign(param_);

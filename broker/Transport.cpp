@@ -52,6 +52,15 @@ bool Transport::ConnectionOpen(SocketHandle s) const {
   return c != nullptr && c->open;
 }
 
+bool Transport::CallInProgress(SocketHandle s) const {
+  const Connection* c = Find(s);
+  return c != nullptr && c->callInProgress;
+}
+
+void Transport::RefuseWhileInFlight(const Connection& c) const {
+  if (c.callInProgress) throw MakeBrokerError("send", kErrInProgress);
+}
+
 int Transport::OpenConnections() const {
   return static_cast<int>(std::count_if(connections_.begin(), connections_.end(),
                                         [](const auto& entry) { return entry.second.open; }));
@@ -223,6 +232,7 @@ SocketHandle Transport::OpenConnection(bool debugMode, const std::string& server
 Reply Transport::SendRequest(SocketHandle s, const std::string& procedure,
                              const std::string& rpcVersion, int timeLimit, TParams* params) {
   Connection& c = At(s);
+  RefuseWhileInFlight(c);
   c.timeLimit = timeLimit;
   const bool busy = procedure != "NQP IM HERE";
   if (busy) ui_.SetBusyCursor(true);
@@ -243,6 +253,7 @@ std::string Transport::ExchangeMessage(SocketHandle s, const std::string& messag
 }
 
 Reply Transport::Exchange(Connection& c, SocketHandle s, const std::string& message) {
+  RefuseWhileInFlight(c);
   c.callInProgress = true;
   c.callStart = std::chrono::steady_clock::now();
   DropLateReplies(c, s);
@@ -256,6 +267,7 @@ Reply Transport::Exchange(Connection& c, SocketHandle s, const std::string& mess
 void Transport::SendRequests(SocketHandle s, const std::vector<std::string>& messages,
                              int timeLimit) {
   Connection& c = At(s);
+  RefuseWhileInFlight(c);
   c.timeLimit = timeLimit;
   c.callInProgress = true;
   c.callStart = std::chrono::steady_clock::now();
@@ -273,6 +285,7 @@ void Transport::SendRequests(SocketHandle s, const std::vector<std::string>& mes
 
 Reply Transport::NextReply(SocketHandle s) {
   Connection& c = At(s);
+  RefuseWhileInFlight(c);
   if (c.owed <= 0) Fail(&c, "recv", platform::kErrNotSocket);
   // Each reply has the whole time limit from the moment the one before it was in.
   c.callInProgress = true;
@@ -351,6 +364,8 @@ void Transport::CloseConnection(SocketHandle s) {
   const auto it = connections_.find(s);
   if (it == connections_.end()) return;
   Connection& c = it->second;
+  // The call in flight still reads from the socket: it stays open until that call is done.
+  RefuseWhileInFlight(c);
   c.late = 0;
   c.owed = 0;
   if (!c.open) {

@@ -44,6 +44,10 @@ class Transport {
   int RepliesOwed(SocketHandle s) const;
 
   bool ConnectionOpen(SocketHandle s) const;
+  // A call on the connection waits for its reply. The window thread handles its messages
+  // meanwhile; a call that one of them asks for is refused with 10036, since one connection
+  // carries one call at a time.
+  bool CallInProgress(SocketHandle s) const;
   int OpenConnections() const;
   // A time limit ran out (or a pipeline was left unread): late replies wait to be dropped.
   bool Interrupted(SocketHandle s) const;
@@ -75,6 +79,8 @@ class Transport {
   Connection& At(SocketHandle s) { return connections_[s]; }
   const Connection* Find(SocketHandle s) const;
   [[noreturn]] void Fail(Connection* c, const std::string& action, int code);
+  // Raises 10036, leaving the call in flight as it is, when the connection has one.
+  void RefuseWhileInFlight(const Connection& c) const;
   void DropLateReplies(Connection& c, SocketHandle s);
   void Send(Connection& c, SocketHandle s, const std::string& framed);
   Reply Exchange(Connection& c, SocketHandle s, const std::string& message);

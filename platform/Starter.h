@@ -32,14 +32,14 @@ class Starter {
  public:
   virtual ~Starter() = default;
   // 0 when the start succeeded (and, with wait, the process has ended); otherwise the shell's
-  // error number. Never raises. While it waits it handles no window messages.
+  // error number. Never raises. While it waits the window thread goes on handling its messages.
   virtual int Start(const StartRequest& request) = 0;
 
   // Starts as Start does, but never waits (request.wait is not looked at), and keeps the
   // started process in started until Release. 0 or the shell's error number, as Start.
   virtual int StartKept(const StartRequest& request, StartedRef& started) = 0;
-  // Blocks, handling no window messages, until one of the two programs has ended: 0 when the
-  // first has, 1 when the second has. A 0 ref never ends; with both 0 it returns 0 at once.
+  // Waits, handling the thread's window messages, until one of the two programs has ended: 0 when
+  // the first has, 1 when the second has. A 0 ref never ends; with both 0 it returns 0 at once.
   virtual int WaitFirstEnded(StartedRef first, StartedRef second) = 0;
   virtual void Release(StartedRef started) = 0;
 };

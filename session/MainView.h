@@ -30,6 +30,9 @@ class MainView {
   virtual void TerminateApplication() = 0;
   // Lets the window messages waiting now run.
   virtual void ProcessMessages() = 0;
+  // Opens or closes the main window to keyboard and mouse input; a control that had the focus
+  // gets it back when the window opens again.
+  virtual void SetInputEnabled(bool enabled) = 0;
 };
 
 }  // namespace session

@@ -3,6 +3,7 @@
 
 #include "base/Exception.h"
 #include "base/Strings.h"
+#include "platform/MessageWait.h"
 #include "session/Watchdog.h"
 
 namespace session {
@@ -97,6 +98,7 @@ void TfrmQMPELTOmain::ShowSequence() {
   }
 
   if (PELTOFile->Pending()) {
+    const InputClosedScope closed(*this);
     std::unique_ptr<StatusView> status = ports_.statusWindows.CreateStatus(true);
     status->BringToFront();
     status->Repaint();
@@ -172,17 +174,26 @@ std::string TfrmQMPELTOmain::PatientName() {
 }
 
 void TfrmQMPELTOmain::cboOrderedByNeedData(listctrls::TKXComboBox& sender,
-                                           const std::string& startFrom, int direction, int) {
+                                           const std::string& startFrom, int direction,
+                                           int insertAt) {
+  if (platform::InMessageWait()) {
+    // The list places a page that comes late by the rules of its latest request.
+    deferredPage_ = PageRequest{&sender, startFrom, direction, insertAt};
+    return;
+  }
   sender.SupplyPage(dm_.NewPersonPage(startFrom, direction));
 }
 
 void TfrmQMPELTOmain::cboProgramExit() {
+  // Closing the window to input takes the focus away: that is no choice left.
+  if (platform::InMessageWait() || InputClosed()) return;
   if (!view_.CboProgram().Text().empty()) return;
   ports_.dialogs.Warning(kNoProgramText);
   view_.FocusProgram();
 }
 
 void TfrmQMPELTOmain::cboOrderedByExit() {
+  if (platform::InMessageWait() || InputClosed()) return;
   if (!view_.CboOrderedBy().Text().empty()) return;
   ports_.dialogs.Warning(kNoOrdererText);
   view_.FocusOrderedBy();
@@ -211,8 +222,47 @@ bool TfrmQMPELTOmain::DefaultHandler(uint32_t message, uintptr_t wParam, intptr_
   const auto patient = PatientOfBroadcast(*name);
   if (!patient || *patient == UserSession->PatientIEN) return true;
   UserSession->PatientIEN = *patient;
+  // The broadcast is answered now; the name is read once no call can be under way. During
+  // the hand-off the connection is closed for the interview, and it is not opened again.
+  if (platform::InMessageWait() || handingOff_) {
+    deferredName_ = true;
+    return true;
+  }
   view_.SetPatientName(PatientName());
   return true;
+}
+
+// --- work that waits for the running work ---------------------------------------------------
+
+void TfrmQMPELTOmain::RunDeferred() {
+  if (platform::InMessageWait() || handingOff_) return;
+  if (ending_ || UserSession == nullptr) {
+    DropDeferred();
+    return;
+  }
+  if (deferredName_) {
+    deferredName_ = false;
+    view_.SetPatientName(PatientName());
+  }
+  if (deferredPage_) {
+    const PageRequest page = *deferredPage_;
+    deferredPage_.reset();
+    cboOrderedByNeedData(*page.sender, page.startFrom, page.direction, page.insertAt);
+  }
+}
+
+void TfrmQMPELTOmain::DropDeferred() {
+  ending_ = true;
+  deferredName_ = false;
+  deferredPage_.reset();
+}
+
+TfrmQMPELTOmain::InputClosedScope::InputClosedScope(TfrmQMPELTOmain& form) : form_(form) {
+  if (form_.inputClosed_++ == 0) form_.view_.SetInputEnabled(false);
+}
+
+TfrmQMPELTOmain::InputClosedScope::~InputClosedScope() {
+  if (--form_.inputClosed_ == 0) form_.view_.SetInputEnabled(true);
 }
 
 // --- the settings key ----------------------------------------------------------------------
@@ -256,6 +306,8 @@ InputValues TfrmQMPELTOmain::CurrentInput() {
 
 void TfrmQMPELTOmain::btnStartPELTOClick() {
   if (UserSession == nullptr || PELTOFile == nullptr) return;
+  // A click handled while a call or the interview waits would hand off in the middle of it.
+  if (platform::InMessageWait() || handingOff_) return;
   // Answers that wait to be filed are never deleted or overwritten by a new input file: the
   // next start files them. Whether or not the look-ups ran, nothing happens before that.
   if (PELTOFile->Exists()) {
@@ -272,6 +324,11 @@ void TfrmQMPELTOmain::btnStartPELTOClick() {
 
   RegWriteInt(kProgramDefault, view_.CboProgram().ItemIndex());
   ports_.desktop.Send(FClientWindow, platform::kWmSysCommand, platform::kScClose, 0);
+  handingOff_ = true;
+  struct HandingOff {
+    bool& flag;
+    ~HandingOff() { flag = false; }
+  } handingOff{handingOff_};
   dm_.RPCBroker1.SetConnected(false);
   if (UserSession->PatientIEN.empty()) {
     CloseKeepingSession();
@@ -284,6 +341,9 @@ void TfrmQMPELTOmain::btnStartPELTOClick() {
   FKeepSession = false;
   ports_.dialogs.Warning(kKeyboardText);
 
+  // From here to the program's end the main window takes no input; the waits for the
+  // programs go on handling messages, so the windows still paint and answer.
+  const InputClosedScope closed(*this);
   handOffStatus_ = ports_.statusWindows.CreateStatus(false);
   handOffStatus_->SetBarVisible(false);
   handOffStatus_->SetText(kStartingText);
@@ -320,6 +380,7 @@ void TfrmQMPELTOmain::btnStartPELTOClick() {
   handOffStatus_->Repaint();
   view_.ProcessMessages();
   handOffStatus_.reset();
+  DropDeferred();
   view_.TerminateApplication();
 }
 
@@ -349,11 +410,13 @@ void TfrmQMPELTOmain::CloseKeepingSession() {
 
 void TfrmQMPELTOmain::FormClose() {
   FKeepSession = true;
+  DropDeferred();
 }
 
 void TfrmQMPELTOmain::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  DropDeferred();
   try {
     if (dm_.RPCBroker1.Connected()) dm_.RPCBroker1.SetConnected(false);
   } catch (const std::exception&) {

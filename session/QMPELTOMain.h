@@ -93,6 +93,24 @@ class TfrmQMPELTOmain {
   void LMDStarterPELTOError(int error);
 
   std::string PatientName();
+
+  // Work a window message brings while a wait is under way (for a server's reply, for the
+  // interview) would run in the middle of the work that waits, and a second call would go out
+  // on a connection that carries one at a time. So, while a wait is under way:
+  // - a click ("&Start new PEL", leaving a choice) is dropped;
+  // - a patient change takes the new patient at once, and reading the name waits;
+  // - a page of persons the list asks for waits;
+  // - a close waits, as every close does while a handler runs (the window's own rule).
+  // What waits runs once the running work has ended (the latest page and name only), and
+  // never once the window is closing or the program ending: then there is no connection to
+  // use, and none may be opened in front of the patient.
+  bool HasDeferred() const { return deferredName_ || deferredPage_.has_value(); }
+  // Runs what waits, unless a wait is still under way; the window calls it when no handler
+  // runs.
+  void RunDeferred();
+  // While the filing and the hand-off run, the main window takes no input.
+  bool InputClosed() const { return inputClosed_ > 0; }
+
   void RegWriteInt(const std::string& name, int32_t value);
   int32_t RegReadInt(const std::string& name);
 
@@ -115,6 +133,26 @@ class TfrmQMPELTOmain {
   std::string NameOf(const std::string& file, const std::string& iens);
   void CloseKeepingSession();
   InputValues CurrentInput();
+  // Ends what waits: the window closes or the program ends.
+  void DropDeferred();
+
+  struct PageRequest {
+    listctrls::TKXComboBox* sender;
+    std::string startFrom;
+    int direction;
+    int insertAt;
+  };
+  // Closes the main window to input for its lifetime.
+  class InputClosedScope {
+   public:
+    explicit InputClosedScope(TfrmQMPELTOmain& form);
+    ~InputClosedScope();
+    InputClosedScope(const InputClosedScope&) = delete;
+    InputClosedScope& operator=(const InputClosedScope&) = delete;
+
+   private:
+    TfrmQMPELTOmain& form_;
+  };
 
   MainView& view_;
   TDM1& dm_;
@@ -123,6 +161,12 @@ class TfrmQMPELTOmain {
   std::unique_ptr<StatusView> handOffStatus_;
   bool shown_ = false;
   bool destroyed_ = false;
+  bool ending_ = false;
+  bool handingOff_ = false;  // from the disconnect of the hand-off to its end  // closing, or the
+                             // program ending: nothing deferred runs any more
+  int inputClosed_ = 0;
+  bool deferredName_ = false;
+  std::optional<PageRequest> deferredPage_;
 };
 
 }  // namespace session

@@ -4,6 +4,7 @@
 
 #include "broker/CodeRows.h"
 #include "broker/tests/BrokerFixture.h"
+#include "platform/fake/FakeTimer.h"
 
 namespace broker {
 namespace {
@@ -365,6 +366,46 @@ TEST_F(RPCBrokerTest, KeepAliveCallsImHereAndRestoresTheCallSettings) {
   EXPECT_EQ(b->RpcVersion(), "2");
   EXPECT_EQ(b->Param()[0].Mult.Values("FILE"), "200");
   EXPECT_TRUE(b->KeepAliveTimer().Enabled());
+}
+
+TEST_F(RPCBrokerTest, WhileACallWaitsNothingElseGoesOutOnItsConnection) {
+  auto b = Make();
+  auto sharing = Make();
+  b->SetConnected(true);
+  sharing->SetConnected(true);
+  server.On("MINE", "mine");
+  server.On("OTHER", "other");
+  std::vector<std::string> refusals;
+  size_t sentDuringTheWait = 0;
+  // What the window thread handles while the reply to MINE is awaited.
+  net.OnWait = [&](platform::SocketHandle) {
+    net.OnWait = nullptr;
+    const size_t sent = server.requests.size();
+    try {
+      sharing->SetRemoteProcedure("OTHER");
+      sharing->Call();
+    } catch (const EBrokerError& e) {
+      refusals.push_back(e.Message());
+    }
+    static_cast<platform::fake::FakeTimer&>(b->KeepAliveTimer()).Fire();
+    try {
+      b->SetConnected(false);
+    } catch (const EBrokerError& e) {
+      refusals.push_back(e.Message());
+    }
+    sentDuringTheWait = server.requests.size() - sent;
+  };
+  b->SetRemoteProcedure("MINE");
+  b->Call();
+  EXPECT_EQ(b->Results.Text(), "mine\r\n");
+  EXPECT_EQ(sentDuringTheWait, 0u);
+  const std::string refused = "Error encountered.\nFunction was: send\nError was: WSAEINPROGRESS";
+  EXPECT_EQ(refusals, (std::vector<std::string>{refused, refused}));
+  EXPECT_TRUE(b->Connected());
+  EXPECT_TRUE(b->KeepAliveTimer().Enabled());
+  // Once the call is done the connection carries the next one.
+  sharing->Call();
+  EXPECT_EQ(sharing->Results.Text(), "other\r\n");
 }
 
 TEST_F(RPCBrokerTest, TheBrokerInfoSetsTheKeepAliveInterval) {

@@ -1,5 +1,7 @@
 #include "broker/win32/Win32BrokerUi.h"
 
+#include "platform/MessageWait.h"
+
 #include <windows.h>
 
 #include "ui/Application.h"
@@ -12,6 +14,9 @@ void Win32BrokerUi::SetBusyCursor(bool busy) {
 }
 
 void Win32BrokerUi::ProcessMessages() {
+  // A pass of the loop in the middle of the broker's work: what its messages start waits, as
+  // in any wait, until the work has ended.
+  const platform::MessageWaitScope waiting;
   ui::Application::Instance().ProcessMessages();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/fake/FakeNet.h"
 
+#include "platform/MessageWait.h"
+
 #include <cstring>
 
 namespace platform::fake {
@@ -139,6 +141,12 @@ bool FakeNet::Send(SocketHandle s, const char* data, size_t size, int timeoutMs)
 
 int FakeNet::Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) {
   waits.emplace_back("Recv", timeoutMs);
+  if (OnWait) {
+    const MessageWaitScope waiting;
+    // A copy: what it runs may replace or clear OnWait.
+    const auto onWait = OnWait;
+    onWait(s);
+  }
   if (Failing("Recv") || !Known(s)) return -1;
   auto& socket = sockets[s];
   if (socket.incoming.empty()) {

@@ -63,6 +63,9 @@ class FakeNet : public Net {
   uint16_t listenerPort = 1234;            // chosen when binding to port 0
 
   std::function<void(SocketHandle, const std::string&)> OnSend;
+  // What the window thread handles while a receive waits: run at each receive, inside a
+  // message wait, before it reads.
+  std::function<void(SocketHandle)> OnWait;
 
   std::map<SocketHandle, FakeSocket> sockets;
   std::vector<std::string> calls;                  // operations in order

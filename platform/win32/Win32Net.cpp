@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/TimeLimit.h"
+#include "platform/win32/Win32MessageWait.h"
 
 namespace platform::win32 {
 namespace {
@@ -41,17 +42,53 @@ bool FromHostent(const hostent* host, HostEntry& entry) {
   return true;
 }
 
-// Waits until the socket can be read (or written) or the time is up; false with 10004 then.
-bool WaitFor(SOCKET s, bool forWriting, int timeoutMs) {
-  fd_set set;
+// Whether the socket can be read now (or written: a connect that ended, failed or not).
+bool Ready(SOCKET s, bool forWriting) {
+  fd_set set, failed;
   FD_ZERO(&set);
   FD_SET(s, &set);
-  timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-  const int n = select(0, forWriting ? nullptr : &set, forWriting ? &set : nullptr, nullptr,
-                       timeoutMs < 0 ? nullptr : &limit);
-  if (n > 0) return true;
-  if (n == 0) return Fail(kErrInterrupted);
-  return false;
+  FD_ZERO(&failed);
+  FD_SET(s, &failed);
+  timeval now{0, 0};
+  return select(0, forWriting ? nullptr : &set, forWriting ? &set : nullptr,
+                forWriting ? &failed : nullptr, &now) > 0;
+}
+
+// Waits until the socket has one of the events, or the time is up (false with 10004 then). The
+// window thread handles its messages meanwhile (keyboard and mouse input wait for after the
+// call), so its windows answer however slow the link. The socket is blocking again afterwards.
+bool WaitForEvents(SOCKET s, long events, bool forWriting, int timeoutMs) {
+  if (Ready(s, forWriting)) {
+    HandleMessagesNow(WaitInput::Held);
+    return true;
+  }
+  const WSAEVENT event = WSACreateEvent();
+  if (event == WSA_INVALID_EVENT) return false;
+  bool ok = WSAEventSelect(s, event, events) == 0;
+  if (ok && !Ready(s, forWriting)) {
+    const int r = WaitHandlingMessages(&event, 1, timeoutMs, WaitInput::Held);
+    if (r == kWaitTimedOut)
+      ok = Fail(kErrInterrupted);
+    else if (r != 0)
+      ok = false;
+  }
+  const int kept = WSAGetLastError();
+  WSAEventSelect(s, event, 0);
+  u_long blocking = 0;
+  ioctlsocket(s, FIONBIO, &blocking);
+  WSACloseEvent(event);
+  WSASetLastError(kept);
+  return ok;
+}
+
+// Waits until the socket can be read (or written) or the time is up; false with 10004 then.
+bool WaitFor(SOCKET s, bool forWriting, int timeoutMs) {
+  if (timeoutMs == 0) {
+    if (Ready(s, forWriting)) return true;
+    return Fail(kErrInterrupted);
+  }
+  return WaitForEvents(s, forWriting ? FD_WRITE | FD_CLOSE : FD_READ | FD_CLOSE | FD_ACCEPT,
+                       forWriting, timeoutMs);
 }
 
 }  // namespace
@@ -110,14 +147,18 @@ bool Win32Net::Connect(SocketHandle s, const std::string& address, uint16_t port
     if (WSAGetLastError() != WSAEWOULDBLOCK) {
       ok = false;
     } else {
+      // The wait handles messages and leaves the socket blocking; the outcome is asked after.
+      const bool waited = WaitForEvents(Raw(s), FD_CONNECT, true, timeoutMs);
       fd_set writable, failed;
       FD_ZERO(&writable);
       FD_SET(Raw(s), &writable);
       FD_ZERO(&failed);
       FD_SET(Raw(s), &failed);
-      timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-      const int n = select(0, nullptr, &writable, &failed, timeoutMs < 0 ? nullptr : &limit);
-      if (n == 0) {
+      timeval now{0, 0};
+      const int n = waited ? select(0, nullptr, &writable, &failed, &now) : 0;
+      if (!waited && WSAGetLastError() != kErrInterrupted) {
+        ok = false;
+      } else if (n == 0) {
         ok = Fail(kErrInterrupted);
       } else if (n < 0) {
         ok = false;

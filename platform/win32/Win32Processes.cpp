@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/win32/Win32MessageWait.h"
+
 namespace platform::win32 {
 
 int ShowWindowCommand(ShowState show) {
@@ -36,7 +38,13 @@ std::optional<StartedProcess> Win32Processes::Create(const std::string& program,
 }
 
 void Win32Processes::WaitForInputIdle(const StartedProcess& process) {
-  ::WaitForInputIdle(reinterpret_cast<HANDLE>(process.process), INFINITE);
+  // Asked again and again, briefly, with the thread's messages handled in between; a program
+  // that ends, or has no messages to wait for, ends the wait.
+  const HANDLE handle = reinterpret_cast<HANDLE>(process.process);
+  constexpr int kAskEveryMs = 20;
+  while (::WaitForInputIdle(handle, 0) == WAIT_TIMEOUT) {
+    if (WaitHandlingMessages(&handle, 1, kAskEveryMs, WaitInput::Held) != kWaitTimedOut) return;
+  }
 }
 
 void Win32Processes::CloseHandles(const StartedProcess& process) {

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "platform/win32/Win32MessageWait.h"
 #include "platform/win32/Win32Processes.h"
 
 namespace platform::win32 {
@@ -36,7 +37,10 @@ int Win32Starter::Start(const StartRequest& request) {
   HANDLE opened = nullptr;
   const int error = Open(request, opened);
   const OwnedHandle process(opened);
-  if (process && request.wait) WaitForSingleObject(process.Get(), INFINITE);
+  if (process && request.wait) {
+    const HANDLE waited = process.Get();
+    WaitHandlingMessages(&waited, 1, -1, WaitInput::Handled);
+  }
   return error;
 }
 
@@ -60,9 +64,10 @@ int Win32Starter::WaitFirstEnded(StartedRef first, StartedRef second) {
     index[count++] = 1;
   }
   if (count == 0) return 0;
-  const DWORD result = WaitForMultipleObjects(count, handles, FALSE, INFINITE);
-  if (result >= WAIT_OBJECT_0 && result < WAIT_OBJECT_0 + count)
-    return index[result - WAIT_OBJECT_0];
+  // The interview lasts long: the windows keep answering, and take what input reaches them
+  // (the main window takes none while it waits).
+  const int result = WaitHandlingMessages(handles, count, -1, WaitInput::Handled);
+  if (result >= 0 && result < static_cast<int>(count)) return index[result];
   // A handle that cannot be waited on: count the interview as over rather than wait forever.
   return 0;
 }

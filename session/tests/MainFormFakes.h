@@ -65,6 +65,11 @@ class FakeMainView : public MainView {
   void MinimizeApplication() override { log_.push_back("minimise"); }
   void TerminateApplication() override { log_.push_back("terminate"); }
   void ProcessMessages() override { log_.push_back("process messages"); }
+  void SetInputEnabled(bool enabled) override {
+    inputEnabled = enabled;
+    log_.push_back(enabled ? "input open" : "input closed");
+  }
+  bool inputEnabled = true;
 
   platform::fake::FakeTimerFactory timers;
   std::unique_ptr<FakeCombo> program, orderedBy;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "broker/CodeRows.h"
 #include "broker/tests/BrokerFixture.h"
+#include "platform/MessageWait.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeDesktop.h"
 #include "platform/fake/FakeFiles.h"
@@ -326,9 +328,13 @@ TEST_F(MainFormTest, WaitingResultsAreFiledUnderTheProgressWindowBeforeTheLookUp
   files.Put(kFolder + "KestroInput.txt", "127.0.0.1\r\n");
   Start();
   ASSERT_GE(At("status created on top"), 0);
+  // The main window takes no input from before the progress window to its end.
+  EXPECT_LT(At("input closed"), At("status created on top"));
   EXPECT_LT(At("status created on top"), At("status front"));
   EXPECT_LT(At("status front"), At("status freed"));
-  EXPECT_LT(At("status freed"), At("gets 200 42,"));
+  EXPECT_LT(At("status freed"), At("input open"));
+  EXPECT_LT(At("input open"), At("gets 200 42,"));
+  EXPECT_TRUE(view.inputEnabled);
   EXPECT_EQ(view.program->list.Count(), 3);
 }
 
@@ -376,6 +382,98 @@ TEST_F(MainFormTest, APatientChangeIsTakenOnlyFromTheDesktopClientInTheAgreedSha
       form.DefaultHandler(form.FPatientEventMsg + 1, client, desktop.AddAtom("XPT^DAXO^1")));
   EXPECT_EQ(form.UserSession->PatientIEN, longPatient);
   EXPECT_EQ(form.FClientWindow, client);
+}
+
+// --- work that a message brings while a call waits -----------------------------------------
+
+TEST_F(MainFormTest, WhatAMessageAsksForDuringACallWaitsOrIsDroppedAndNeverCallsInTheMiddle) {
+  const struct {
+    const char* name;
+    std::function<void()> arrives;        // handled while the patient name's call waits
+    std::vector<std::string> afterwards;  // what it did once the call was over
+  } cases[] = {
+      {"a patient change",
+       [this] {
+         form.DefaultHandler(form.FPatientEventMsg, client, desktop.AddAtom("XPT^DAXO^9"));
+       },
+       {"gets 2 9,", "patient name PATIENT,9,"}},
+      {"a page of persons",
+       [this] { form.cboOrderedByNeedData(view.orderedBy->combo, "SMITH", 1, 0); },
+       {"persons from SMITH 1"}},
+      {"a click on Start", [this] { form.btnStartPELTOClick(); }, {}},
+      {"leaving an empty choice",
+       [this] {
+         view.program->view.SetEditText("");
+         form.cboProgramExit();
+       },
+       {}},
+  };
+  Start();
+  int outer = 20;
+  for (const auto& c : cases) {
+    bool played = false;
+    net.OnWait = [&](platform::SocketHandle) {
+      if (played) return;
+      played = true;
+      c.arrives();
+    };
+    log.clear();
+    const size_t sentBefore = server.requests.size();
+    // The handler that waits: a patient change of its own reads the name.
+    const std::string patient = std::to_string(++outer);
+    form.DefaultHandler(form.FPatientEventMsg, client, desktop.AddAtom("XPT^DAXO^" + patient));
+    net.OnWait = nullptr;
+    ASSERT_TRUE(played) << c.name;
+    // Only the waiting handler's own call went out, and it got its own answer.
+    EXPECT_EQ(server.requests.size(), sentBefore + 1) << c.name;
+    EXPECT_EQ(log, (Log{"gets 2 " + patient + ",", "patient name PATIENT," + patient + ","}))
+        << c.name;
+    log.clear();
+    form.RunDeferred();
+    EXPECT_EQ(log, c.afterwards) << c.name;
+    EXPECT_FALSE(form.HasDeferred()) << c.name;
+    EXPECT_TRUE(dm.RPCBroker1.Connected()) << c.name;
+    EXPECT_TRUE(desktop.MessagesTo(client).empty()) << c.name;
+  }
+}
+
+TEST_F(MainFormTest, NothingThatWaitedRunsOnceTheWindowCloses) {
+  Start();
+  net.OnWait = [this](platform::SocketHandle) {
+    net.OnWait = nullptr;
+    form.DefaultHandler(form.FPatientEventMsg, client, desktop.AddAtom("XPT^DAXO^9"));
+    form.cboOrderedByNeedData(view.orderedBy->combo, "SMITH", 1, 0);
+  };
+  form.DefaultHandler(form.FPatientEventMsg, client, desktop.AddAtom("XPT^DAXO^8"));
+  EXPECT_TRUE(form.HasDeferred());
+  form.FormClose();
+  const size_t sentBefore = server.requests.size();
+  form.RunDeferred();
+  EXPECT_FALSE(form.HasDeferred());
+  EXPECT_EQ(server.requests.size(), sentBefore);
+}
+
+TEST_F(MainFormTest, APatientChangeDuringTheInterviewIsTakenWithoutOpeningTheConnection) {
+  Start();
+  log.clear();
+  starter.whileRunning = [this](const platform::StartRequest& r) {
+    if (!r.wait) return;
+    // The wait for the interview handles the broadcast; the window takes no input meanwhile.
+    const platform::MessageWaitScope waiting;
+    EXPECT_FALSE(view.inputEnabled);
+    EXPECT_TRUE(form.DefaultHandler(form.FPatientEventMsg, client, desktop.AddAtom("XPT^DAXO^9")));
+    form.btnStartPELTOClick();  // a second start, were a click to come through
+  };
+  const size_t sentBefore = server.requests.size();
+  form.btnStartPELTOClick();
+  EXPECT_EQ(form.UserSession->PatientIEN, "9");
+  form.RunDeferred();
+  // Only the farewell of the hand-off went out: no name was read, no sign-on made again.
+  EXPECT_EQ(server.requests.size(), sentBefore);
+  EXPECT_FALSE(dm.RPCBroker1.Connected());
+  // The lock-down and the interview, once each: the click in the wait started nothing.
+  EXPECT_EQ(starter.requests.size(), 2u);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "terminate"), 1);
 }
 
 // --- the settings key ----------------------------------------------------------------------
@@ -462,6 +560,7 @@ TEST_F(MainFormTest, StartingAnInterviewRunsEveryStepInOrderAndEndsTheSession) {
       "message 274 to client",
       std::string("ask: ") + kSessionEndText,
       std::string("warning: ") + kKeyboardText,
+      "input closed",
       "status created ordinary",
       "status bar hidden",
       "status text Starting PEL-TO. Please wait...",
@@ -476,6 +575,7 @@ TEST_F(MainFormTest, StartingAnInterviewRunsEveryStepInOrderAndEndsTheSession) {
       "process messages",
       "status freed",
       "terminate",
+      "input open",
   };
   EXPECT_EQ(log, expected);
   EXPECT_EQ(desktop.MessagesTo(client).at(0).wParam, platform::kScClose);

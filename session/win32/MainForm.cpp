@@ -1,5 +1,6 @@
 #include "session/win32/MainForm.h"
 
+#include "platform/MessageWait.h"
 #include "platform/win32/Win32Palette.h"
 #include "session/WindowKeys.h"
 #include "ui/Application.h"
@@ -31,7 +32,44 @@ const char* Caption(const char* name) {
   return platform::TextOf(kMainControls, name);
 }
 
+// Tries again what waits for the running work, while a wait is still under way.
+constexpr UINT_PTR kAfterHandlersTimer = 1;
+constexpr UINT kAfterHandlersRetryMs = 50;
+
 }  // namespace
+
+template <class Handler>
+void MainForm::Guarded(Handler&& handler) {
+  // The form's rule holds (a close asked for meanwhile waits for the outermost handler); the
+  // work the logic defers while a wait is under way waits for it too.
+  ++busy_;
+  RunHandler(std::forward<Handler>(handler));
+  --busy_;
+  if (busy_ == 0) AfterHandlers();
+}
+
+void MainForm::AfterHandlers() {
+  const HWND self = ui::Window::Handle();
+  if (self == nullptr) return;
+  if (!closeAfterWait_ && !logic_.HasDeferred()) return;
+  if (busy_ > 0 || platform::InMessageWait()) {
+    // A wait that is not a handler's (the keep-alive's call) is still under way.
+    if (!retrying_)
+      retrying_ = SetTimer(self, kAfterHandlersTimer, kAfterHandlersRetryMs, nullptr) != 0;
+    return;
+  }
+  if (retrying_) {
+    KillTimer(self, kAfterHandlersTimer);
+    retrying_ = false;
+  }
+  if (closeAfterWait_) {
+    closeAfterWait_ = false;
+    PostMessageA(self, WM_CLOSE, 0, 0);
+    return;
+  }
+  // What the deferred work's own waits bring waits in turn, and runs when it is done.
+  Guarded([this] { logic_.RunDeferred(); });
+}
 
 MainForm::MainForm(TDM1& dm, MainPorts ports) : logic_(*this, dm, ports) {}
 
@@ -73,7 +111,7 @@ bool MainForm::CreateForm(const std::vector<std::string>& arguments) {
   StartLayout();
 
   bool created = false;
-  RunHandler([&] { created = logic_.FormCreate(arguments); });
+  Guarded([&] { created = logic_.FormCreate(arguments); });
   return created;
 }
 
@@ -96,7 +134,7 @@ void MainForm::CreateControls() {
   cboProgram_->Model().SetListItemsOnly(false);
   cboProgram_->Model().List().SetSynonymChars("<>");
   cboProgram_->Model().List().ItemTipEnable = true;
-  cboProgram_->Model().OnExit = [this] { RunHandler([this] { logic_.cboProgramExit(); }); };
+  cboProgram_->Model().OnExit = [this] { Guarded([this] { logic_.cboProgramExit(); }); };
 
   lblOrderedBy_ = ui::CreateLabel(panel, Caption("lblOrderedBy"), 272, 8, 240, 16);
   listctrls::win32::ComboOptions orderedOptions;
@@ -110,11 +148,11 @@ void MainForm::CreateControls() {
   cboOrderedBy_->Model().List().SetSynonymChars("<>");
   cboOrderedBy_->Model().List().ShowHint = true;
   cboOrderedBy_->Model().List().Loaded();
-  cboOrderedBy_->Model().OnExit = [this] { RunHandler([this] { logic_.cboOrderedByExit(); }); };
+  cboOrderedBy_->Model().OnExit = [this] { Guarded([this] { logic_.cboOrderedByExit(); }); };
   cboOrderedBy_->Model().OnNeedData = [this](listctrls::TKXComboBox& sender,
                                              const std::string& startFrom, int direction,
                                              int insertAt) {
-    RunHandler([&] { logic_.cboOrderedByNeedData(sender, startFrom, direction, insertAt); });
+    Guarded([&] { logic_.cboOrderedByNeedData(sender, startFrom, direction, insertAt); });
   };
 
   lblSelectedPatient_ = ui::CreateLabel(self, Caption("lblSelectedPatient"), 18, 114, 96, 16);
@@ -154,7 +192,7 @@ void MainForm::ShowForm(int showCommand) {
   if (shown_) return;
   shown_ = true;
   SetFocus(cboProgram_->Edit());
-  RunHandler([this] { logic_.FormShow(); });
+  Guarded([this] { logic_.FormShow(); });
 }
 
 platform::WindowId MainForm::Handle() {
@@ -193,6 +231,22 @@ void MainForm::ProcessMessages() {
   ui::Application::Instance().ProcessMessages();
 }
 
+void MainForm::SetInputEnabled(bool enabled) {
+  const HWND self = ui::Window::Handle();
+  if (self == nullptr) return;
+  if (!enabled) {
+    const HWND focus = GetFocus();
+    focusBeforeClosed_ = focus != nullptr && IsChild(self, focus) ? focus : nullptr;
+    EnableWindow(self, FALSE);
+    return;
+  }
+  EnableWindow(self, TRUE);
+  if (focusBeforeClosed_ != nullptr && IsWindow(focusBeforeClosed_) &&
+      GetForegroundWindow() == self)
+    SetFocus(focusBeforeClosed_);
+  focusBeforeClosed_ = nullptr;
+}
+
 bool MainForm::Command(int id) {
   switch (id) {
     case IDOK: {
@@ -202,16 +256,17 @@ bool MainForm::Command(int id) {
       return true;
     }
     case idStartPELTO:
-      RunHandler([this] { logic_.btnStartPELTOClick(); });
+      Guarded([this] { logic_.btnStartPELTOClick(); });
       return true;
     case idExitPELTO:
-      RunHandler([this] { logic_.btnExitPELTOClick(); });
+      Guarded([this] { logic_.btnExitPELTOClick(); });
       return true;
     case idMnuExit:
-      RunHandler([this] { logic_.mnuExitClick(); });
+      Guarded([this] { logic_.mnuExitClick(); });
       return true;
     case idMnuAbout:
-      if (OnAbout) RunHandler([this] { OnAbout(); });
+      // The about window's own loop would hold up the wait under way until it closes.
+      if (OnAbout && !platform::InMessageWait()) Guarded([this] { OnAbout(); });
       return true;
     default:
       return false;
@@ -241,6 +296,18 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // filing's stops, a failed start, the close box while the splash waits); the window and
       // the session objects stay until a running handler is done.
       logic_.FormClose();
+      if (busy_ == 0 && platform::InMessageWait()) {
+        // During a wait that is no handler's (the keep-alive's call): once it is over.
+        closeAfterWait_ = true;
+        AfterHandlers();
+        return 0;
+      }
+      break;
+    case WM_TIMER:
+      if (wParam == kAfterHandlersTimer) {
+        AfterHandlers();
+        return 0;
+      }
       break;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
@@ -249,6 +316,8 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                    RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
       break;
     case WM_DESTROY:
+      if (retrying_) KillTimer(ui::Window::Handle(), kAfterHandlersTimer);
+      retrying_ = false;
       logic_.FormDestroy();
       break;
     default:
@@ -257,7 +326,7 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = Form::HandleMessage(message, wParam, lParam);
   if (message >= 0xC000 && message <= 0xFFFF) {
     // Registered messages: the desktop client's patient changes among them.
-    RunHandler([&] { logic_.DefaultHandler(message, wParam, lParam); });
+    Guarded([&] { logic_.DefaultHandler(message, wParam, lParam); });
   }
   return result;
 }

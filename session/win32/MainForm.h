@@ -61,6 +61,7 @@ class MainForm : public ui::Form, public MainView {
   void MinimizeApplication() override;
   void TerminateApplication() override;
   void ProcessMessages() override;
+  void SetInputEnabled(bool enabled) override;
 
   // The controls where the design puts them, at the DPI of the window's display.
   void LayOut(const ui::Dpi& dpi) override;
@@ -72,6 +73,12 @@ class MainForm : public ui::Form, public MainView {
   void CreateControls();
   HMENU CreateMainMenu();
   bool Command(int id);
+  // Every handler of the window runs here, as a form's handler.
+  template <class Handler>
+  void Guarded(Handler&& handler);
+  // Once no handler runs and no wait is under way: a close asked for during a wait that was no
+  // handler's, else the work the logic deferred. Tried again by a timer while a wait lasts.
+  void AfterHandlers();
 
   TfrmQMPELTOmain logic_;
   CaptionLabel LMDGraphicLabel1_;
@@ -82,6 +89,10 @@ class MainForm : public ui::Form, public MainView {
   HWND btnStartPELTO_ = nullptr, btnExitPELTO_ = nullptr;
   ui::DefaultButton defaultButton_;
   bool shown_ = false;
+  int busy_ = 0;                 // handlers running, as the form counts them
+  bool closeAfterWait_ = false;  // a close that came during a wait no handler runs
+  bool retrying_ = false;        // the timer that tries AfterHandlers again runs
+  HWND focusBeforeClosed_ = nullptr;
 };
 
 }  // namespace session::win32

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "session/win32/SplashForm.h"
 #include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
 #include "ui/FontDialog.h"
@@ -47,6 +48,7 @@ TfrmStatus::TfrmStatus(HWND owner, bool stayOnTop) {
   SendMessageA(ProgressBar1_, PBM_SETRANGE32, 0, 100);
   SendMessageA(ProgressBar1_, PBM_SETSTEP, 1, 0);
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  if (stayOnTop) PlaceSplashBelow();
   UpdateWindow(Handle());
 }
 
@@ -71,6 +73,19 @@ void TfrmStatus::LayOut(const ui::Dpi& dpi) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TfrmStatus::PlaceSplashBelow() {
+  // The splash stays on top as well and came first; the progress of the filing is what the
+  // clinician must see, so the splash goes right under it.
+  const DWORD ownProcess = GetCurrentProcessId();
+  for (HWND w = FindWindowA(kSplashClass, nullptr); w != nullptr;
+       w = FindWindowExA(nullptr, w, kSplashClass, nullptr)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process == ownProcess)
+      SetWindowPos(w, Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
 void TfrmStatus::SetText(const std::string& text) {
   SetWindowTextA(lblProgress_, text.c_str());
   LayOut(FormDpi());
@@ -88,7 +103,8 @@ void TfrmStatus::SetBarRange(int minimum, int maximum, int step) {
 
 void TfrmStatus::SetBarPosition(int position) {
   SendMessageA(ProgressBar1_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-  // The filing handles no messages between lines: the bar shows each step at once.
+  // Answers that come quickly follow one another without a wait in between: the bar shows
+  // each step at once all the same.
   UpdateWindow(ProgressBar1_);
 }
 
@@ -98,6 +114,7 @@ void TfrmStatus::Show() {
 
 void TfrmStatus::BringToFront() {
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) PlaceSplashBelow();
 }
 
 void TfrmStatus::Repaint() {

@@ -33,6 +33,8 @@ class TfrmStatus : public ui::Form, public StatusView {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void PlaceSplashBelow();
+
   HWND lblProgress_ = nullptr;
   HWND ProgressBar1_ = nullptr;
   platform::win32::OwnedFont font_;

@@ -21,13 +21,25 @@
 //                             top-level window TITLE; log "seen" once there (for timings)
 //   e2e_probe broadcast NAME  post the registered message NAME to every top-level window
 //   e2e_probe enable CLASS    enable the first top-level window of the class
+//   e2e_probe responsive LOG SECONDS [STOPFILE]
+//                             every 5 ms, ask the main, progress and splash windows of
+//                             QM_PELTO.exe with SendMessageTimeout and read the progress bar
+//                             (PBM_GETPOS); log "pos <n>" as it changes, "late <window> <ms>"
+//                             for an answer over 250 ms, "unanswered <window>" after 30 s;
+//                             once the progress window went (with STOPFILE: once that file
+//                             exists) or after SECONDS, log "longest <window> <ms>" for each
+//                             window seen, then "done"
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -118,9 +130,12 @@ int PressBox(const char* caption, const char* logPath) {
 std::string Escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else out += c;
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
   }
   return out;
 }
@@ -128,8 +143,7 @@ std::string Escaped(const std::string& text) {
 // Reads never wait long on a window whose program is busy (in a server call, or waiting).
 LRESULT Ask(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(w, message, wParam, lParam, SMTO_ABORTIFHUNG, 2000, &result))
-    return -1;
+  if (!SendMessageTimeoutA(w, message, wParam, lParam, SMTO_ABORTIFHUNG, 2000, &result)) return -1;
   return static_cast<LRESULT>(result);
 }
 
@@ -168,8 +182,8 @@ void DumpWindow(testbed::EventLog& log, HWND w, int depth) {
   RECT r{};
   GetWindowRect(w, &r);
   log.Write("win %d %s [%s] vis=%d id=%d %ld,%ld,%ld,%ld", depth, ClassOf(w).c_str(),
-            Escaped(TextOf(w)).c_str(), IsWindowVisible(w) ? 1 : 0, GetDlgCtrlID(w), r.left,
-            r.top, r.right - r.left, r.bottom - r.top);
+            Escaped(TextOf(w)).c_str(), IsWindowVisible(w) ? 1 : 0, GetDlgCtrlID(w), r.left, r.top,
+            r.right - r.left, r.bottom - r.top);
   if (ClassOf(w) == "ListBox" || ClassOf(w) == "LISTBOX" || ClassOf(w) == "ComboLBox") {
     const LRESULT count = Ask(w, LB_GETCOUNT, 0, 0);
     std::vector<char> text(65536, '\0');
@@ -306,6 +320,63 @@ int Enable(const char* className) {
   return 0;
 }
 
+// How long each window of the program takes to answer, while a filing runs.
+int Responsive(const char* logPath, int seconds, const char* stopFile) {
+  testbed::EventLog log;
+  log.Open(logPath);
+  log.Write("watching");
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::seconds(seconds);
+  struct Watched {
+    const char* name;
+    const char* windowClass;
+    const char* title;
+  };
+  const Watched watched[] = {{"main", "TfrmQMPELTOmain", "PEL-TO Kestro Interface"},
+                             {"progress", "TfrmStatus", "Processing..."},
+                             {"splash", "TfrmKestroSplash", nullptr}};
+  std::map<std::string, long long> longest;
+  bool progressSeen = false;
+  int lastPosition = -1;
+  while (Clock::now() < end) {
+    bool progressNow = false;
+    for (const Watched& w : watched) {
+      const HWND window = FindWindowA(w.windowClass, w.title);
+      if (window == nullptr) continue;
+      if (std::string(w.name) == "progress") progressNow = progressSeen = true;
+      const auto asked = Clock::now();
+      DWORD_PTR result = 0;
+      const bool answered =
+          SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
+      const long long ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count();
+      if (!answered) {
+        if (IsWindow(window)) log.Write("unanswered %s", w.name);
+        continue;
+      }
+      long long& most = longest[w.name];
+      most = std::max(most, ms);
+      if (ms > 250) log.Write("late %s %lld", w.name, ms);
+      if (std::string(w.name) != "progress") continue;
+      const HWND bar = FindWindowExA(window, nullptr, "msctls_progress32", nullptr);
+      DWORD_PTR position = 0;
+      if (bar != nullptr &&
+          SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_NORMAL, 30000, &position) != 0 &&
+          static_cast<int>(position) != lastPosition) {
+        lastPosition = static_cast<int>(position);
+        log.Write("pos %d", lastPosition);
+      }
+    }
+    if (stopFile != nullptr ? GetFileAttributesA(stopFile) != INVALID_FILE_ATTRIBUTES
+                            : progressSeen && !progressNow)
+      break;
+    Sleep(5);
+  }
+  for (const auto& [name, ms] : longest) log.Write("longest %s %lld", name.c_str(), ms);
+  log.Write("done");
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "watch") return Watch(argv[2]);
   if (argc == 4 && std::string(argv[1]) == "press-box") return PressBox(argv[2], argv[3]);
@@ -319,9 +390,12 @@ int main(int argc, char** argv) {
   if (argc == 5 && mode == "wait-text") return WaitText(argv[2], argv[3], argv[4]);
   if (argc == 3 && mode == "broadcast") return Broadcast(argv[2]);
   if (argc == 3 && mode == "enable") return Enable(argv[2]);
-  std::fprintf(stderr, "usage: e2e_probe watch LOG | press-box CAPTION LOG | answer CAPTION "
-                       "ok|yes|no LOG [MS] | dump TITLE LOG | windows LOG | click TITLE TEXT LOG "
-                       "| version FILE LOG | wait-text TITLE TEXT LOG | broadcast NAME "
-                       "| enable CLASS\n");
+  if ((argc == 4 || argc == 5) && mode == "responsive")
+    return Responsive(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : nullptr);
+  std::fprintf(stderr,
+               "usage: e2e_probe watch LOG | press-box CAPTION LOG | answer CAPTION "
+               "ok|yes|no LOG [MS] | dump TITLE LOG | windows LOG | click TITLE TEXT LOG "
+               "| version FILE LOG | wait-text TITLE TEXT LOG | broadcast NAME "
+               "| enable CLASS\n");
   return 2;
 }

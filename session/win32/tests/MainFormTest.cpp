@@ -3,6 +3,9 @@
 // the test. Pictures of it go to the screenshots folder.
 #include "session/win32/MainForm.h"
 
+// The fake desktop's atoms below, not the system's.
+#undef AddAtom
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,6 +187,46 @@ TEST_F(MainFormWin32Test, AStopOfTheFilingClosesTheWindowOnlyAfterTheLookUps) {
   EXPECT_EQ(other.ProgramBox().EditText(), "MORNING GROUP");
   EXPECT_TRUE(RunUntilGone(window));
   EXPECT_TRUE(other.Logic().FKeepSession);
+  EXPECT_TRUE(fakes.sessionControl.requests.empty());
+}
+
+TEST_F(MainFormWin32Test, WhatComesDuringACallsWaitRunsAfterTheHandlerAndACloseWaitsForIt) {
+  ASSERT_TRUE(form.CreateForm(arguments));
+  const HWND window = form.ui::Window::Handle();
+  const UINT patientMessage = form.Logic().FPatientEventMsg;
+  const WPARAM client = static_cast<WPARAM>(fakes.client);
+  const auto names = [this] {
+    return std::count(server.procedures.begin(), server.procedures.end(), "MQR GETS ENTRY DATA");
+  };
+  // The messages a wait handles while the show sequence asks for the patient's name: a patient
+  // change and a click on Start.
+  long namesAsked = -1;
+  net.OnWait = [&](platform::SocketHandle) {
+    if (namesAsked >= 0 || form.PatientNameShown() != "NONE" || names() < 2) return;
+    namesAsked = names();
+    SendMessageA(window, patientMessage, client, fakes.desktop.AddAtom("XPT^DAXO^9"));
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(idStartPELTO, BN_CLICKED), 0);
+  };
+  form.ShowForm(SW_SHOWNORMAL);
+  ASSERT_GE(namesAsked, 2);
+  EXPECT_TRUE(fakes.dialogs.shown.empty()) << fakes.dialogs.shown.front();
+  EXPECT_EQ(form.Logic().UserSession->PatientIEN, "9");
+  // Patient 9's name was read once the show sequence was done; the click started nothing.
+  EXPECT_EQ(names(), namesAsked + 1);
+  EXPECT_TRUE(fakes.desktop.MessagesTo(fakes.client).empty());
+  EXPECT_TRUE(dm.RPCBroker1.Connected());
+
+  // A close that comes while a patient change waits for its name closes once that is done.
+  bool stayed = false;
+  net.OnWait = [&](platform::SocketHandle) {
+    net.OnWait = nullptr;
+    SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    stayed = IsWindow(window) != FALSE;
+  };
+  SendMessageA(window, patientMessage, client, fakes.desktop.AddAtom("XPT^DAXO^10"));
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(RunUntilGone(window));
+  EXPECT_TRUE(form.Logic().FKeepSession);
   EXPECT_TRUE(fakes.sessionControl.requests.empty());
 }
 
