@@ -5,7 +5,9 @@
 // could not be installed. The window itself (SDMainView) is a thin Win32 form.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "keyhook/HookRec.h"
@@ -51,6 +53,8 @@ class TfrmSDMain {
 
   // The low-level hook for the system's shortcuts, started with the hook library's hook.
   void SetSystemKeyHook(SystemKeyHook* hook) { systemKeys_ = hook; }
+  // Where the lock-down notes what went wrong with the hook library.
+  void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
   // The number of the broadcast a (re)started shell sends; 0 before creation.
   uint32_t TaskbarCreatedMessage() const { return taskbarCreated_; }
   // The shell has come back: lock it again, keeping the count of closed windows.
@@ -69,6 +73,7 @@ class TfrmSDMain {
 
  private:
   void Close();
+  void ReportRecordFault(keyhook::HookRecFault fault);
   void LockShell();
   void LockTaskBar(platform::WindowId taskBar);
   void HideIconView();
@@ -85,6 +90,7 @@ class TfrmSDMain {
   bool closing_ = false;
   bool destroyed_ = false;
   SystemKeyHook* systemKeys_ = nullptr;
+  std::function<void(const std::string&)> log_;
   bool systemKeysStarted_ = false;
   uint32_t taskbarCreated_ = 0;
   ShellWatch shellWatch_;

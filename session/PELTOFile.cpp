@@ -1,8 +1,8 @@
 #include "session/PELTOFile.h"
+#include "base/Piece.h"
 
 #include "base/Exception.h"
 #include "base/Strings.h"
-#include "broker/Helpers.h"
 #include "session/ResultsFile.h"
 
 namespace session {
@@ -58,7 +58,7 @@ void TPELTOFile::WriteInput(const InputValues& values) {
   lines.Add("NAME^.02^`" + values.patientIEN + "^");
   lines.Add("INTDATE^.05^" + platform::DateToStr(clock_.Now(), locale_) + "^");
   lines.Add("INTRCODE^.81^`" + values.userIEN + "^");
-  lines.Add("ORDEREDBY^.09^`" + broker::Piece(values.orderedByItem(), "^", 1) + "^");
+  lines.Add("ORDEREDBY^.09^`" + base::Piece(values.orderedByItem(), "^", 1) + "^");
   lines.Add("PROGRAM^2^`" + base::IntToStr(values.programEntry) + "^");
   lines.Add("CLASS^.04^4^");
   lines.Add("CONTACT^.07^3^");
@@ -171,9 +171,9 @@ void TPELTOFile::FileLines(FilingContext& c) {
 }
 
 void TPELTOFile::TakeLine(const std::string& line) {
-  LineLabel = broker::Piece(line, "^", 1);
-  LineField = broker::Piece(line, "^", 2);
-  LineValue = base::UpperCase(base::Trim(broker::Piece(line, "^", 3)));
+  LineLabel = base::Piece(line, "^", 1);
+  LineField = base::Piece(line, "^", 2);
+  LineValue = base::UpperCase(base::Trim(base::Piece(line, "^", 3)));
 }
 
 void TPELTOFile::SendValidations(FilingContext& c, const std::vector<std::string>& lines,

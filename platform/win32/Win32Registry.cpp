@@ -7,7 +7,7 @@
 namespace platform::win32 {
 namespace {
 
-HKEY Handle(RootKey root) {
+HKEY RootHandle(RootKey root) {
   switch (root) {
     case RootKey::ClassesRoot:
       return HKEY_CLASSES_ROOT;
@@ -119,7 +119,7 @@ class Win32Key : public RegistryKey {
 
 std::unique_ptr<RegistryKey> Win32Registry::OpenKeyReadOnly(RootKey root, const std::string& path) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(Handle(root), Relative(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExA(RootHandle(root), Relative(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
     return nullptr;
   return std::make_unique<Win32Key>(key);
 }
@@ -130,17 +130,17 @@ std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RootKey root, const std::str
   const std::string relative = Relative(path);
   LONG rc;
   if (canCreate) {
-    rc = RegCreateKeyExA(Handle(root), relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+    rc = RegCreateKeyExA(RootHandle(root), relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                          KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
   } else {
-    rc = RegOpenKeyExA(Handle(root), relative.c_str(), 0, KEY_READ | KEY_WRITE, &key);
+    rc = RegOpenKeyExA(RootHandle(root), relative.c_str(), 0, KEY_READ | KEY_WRITE, &key);
   }
   if (rc != ERROR_SUCCESS) return nullptr;
   return std::make_unique<Win32Key>(key);
 }
 
 bool Win32Registry::DeleteKey(RootKey root, const std::string& path) {
-  return RegDeleteKeyA(Handle(root), Relative(path).c_str()) == ERROR_SUCCESS;
+  return RegDeleteKeyA(RootHandle(root), Relative(path).c_str()) == ERROR_SUCCESS;
 }
 
 }  // namespace platform::win32
