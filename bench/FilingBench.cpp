@@ -20,6 +20,7 @@
 #include "platform/posix/PosixNet.h"
 #include "session/PELTOFile.h"
 #include "session/fake/FakeSessionDialogs.h"
+#include "session/tests/FilingDesk.h"
 #include "session/tests/ResultAnswers.h"
 #include "testbed/relay/LatencyRelay.h"
 
@@ -40,7 +41,7 @@ class RecordingNet : public platform::posix::PosixNet {
 
 // One server and one signed-on workstation for every benchmark of the run, connected directly
 // or through a slow link.
-struct Workstation {
+struct Workstation : session::testing::FilingDesk {
   explicit Workstation(int delayMs = 0) {
     if (delayMs > 0)
       relay = std::make_unique<testbed::LatencyRelay>(server.Port(),
@@ -52,8 +53,7 @@ struct Workstation {
   }
   void FileOnce() {
     files.Put(kExchange, answers);
-    session::FilingContext c{broker, channel, validator, filer, dialogs, nullptr, [] {}};
-    file.FileResults(c);
+    File(channel, broker.Server(), broker.PipelineValidation, nullptr);
   }
 
   kestro::testing::ServerProcess server;
@@ -67,14 +67,6 @@ struct Workstation {
   broker::BrokerProcess process{broker::BrokerPorts{net, registry, processes, timers, ui, views}};
   broker::TRPCBroker broker{process, "RPCBroker1"};
   dbaccess::BrokerChannel channel{broker};
-  dbaccess::TQDValidator validator;
-  dbaccess::TQDFiler filer;
-  platform::fake::FakeFiles files;
-  platform::fake::FakeClock clock;
-  platform::fake::FakeLocale locale;
-  session::TPELTOSession pelto{files, "C:\\PELTO\\"};
-  session::TPELTOFile file{pelto, files, clock, locale};
-  session::fake::FakeSessionDialogs dialogs;
   std::string answers;
 };
 

@@ -16,6 +16,7 @@ class BrokerChannel : public RpcChannel {
   const base::TStringList& Call(const RpcCall& call) override;
   std::string CallForText(const RpcCall& call) override;
   const base::TStringList& Results() const override { return broker_.Results; }
+  bool CreateContext(const std::string& context) override { return broker_.CreateContext(context); }
   void SendPipelined(std::vector<RpcCall> calls) override;
   const base::TStringList& NextReply() override;
 

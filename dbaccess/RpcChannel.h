@@ -53,6 +53,9 @@ class RpcChannel {
   virtual std::string CallForText(const RpcCall& call) = 0;
   // The reply lines of the last call.
   virtual const base::TStringList& Results() const = 0;
+  // Selects the server's context for the calls that follow; true when the server took it. A
+  // channel that knows no contexts (a server inside a test's process) takes every one.
+  virtual bool CreateContext(const std::string& /*context*/) { return true; }
 
   // Pipelining, for a server that answers the calls of a connection in order: the calls go out
   // at once and their replies are read afterwards, one NextReply each, in the order sent, with

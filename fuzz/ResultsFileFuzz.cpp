@@ -1,5 +1,6 @@
 // The interview program's results file is outside input: any bytes must be read without a
-// fault, and what is taken must be lines that say again exactly what the file said.
+// fault, only a NUL byte, the size or an overlong line refuses the file, and what is taken
+// must be lines that say again exactly what the file said.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const session::ResultsLines read = session::SplitResults(bytes);
   if (!read.refusal.empty()) {
     if (!read.lines.empty()) std::abort();
+    // Only the whole-file harms refuse a file: a NUL byte, its size, or a line too long.
+    bool longLine = false;
+    size_t run = 0;
+    for (const char c : bytes) {
+      run = c == '\r' || c == '\n' ? 0 : run + 1;
+      longLine = longLine || run > session::kMaxResultsLineBytes;
+    }
+    if (bytes.find('\0') == std::string_view::npos && size <= session::kMaxResultsBytes &&
+        !longLine)
+      std::abort();
     return 0;
   }
   std::string joined;

@@ -36,5 +36,13 @@ inline constexpr const char* kNoProgramText =
 inline constexpr const char* kNoOrdererText =
     "You must specify the person requesting the PEL, before starting a new PEL.";
 inline constexpr const char* kUnableToRunText = "PEL-TO Fatal Error: Unable to run ";
+// "&Start new PEL" while the answers of an earlier interview wait to be filed: the path of the
+// answers file follows, then kUnfiledAnswersEnd.
+inline constexpr const char* kUnfiledAnswersText =
+    "PEL-TO ERROR: The answers of an earlier interview have not been filed on the server yet. "
+    "They are kept in ";
+inline constexpr const char* kUnfiledAnswersEnd =
+    ".\r\n\r\nPlease restart PELTO from the DAXO Tools Menu to file them before you start a "
+    "new PEL. Nothing was started.";
 
 }  // namespace session

@@ -3,6 +3,7 @@
 
 #include "base/Exception.h"
 #include "base/Strings.h"
+#include "dbaccess/Gets.h"
 #include "session/ResultsFile.h"
 
 namespace session {
@@ -10,6 +11,23 @@ namespace {
 
 constexpr int kResultLines = 217;
 constexpr const char* kContext = "QM BROKER1";
+constexpr const char* kInputDatePicture = "M/d/yyyy";
+// The server's error number for an entry that does not exist.
+constexpr const char* kNoSuchEntryError = "601";
+
+bool HasControl(const std::string& text) {
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b < 32 && b != '\t') || b == 127) return true;
+  }
+  return false;
+}
+
+// Whether the server is asked about a value: its line names a field, and neither holds a
+// control character (a tab inside a free-text answer is kept, as the interview wrote it).
+bool Askable(const std::string& field, const std::string& value) {
+  return !field.empty() && !HasControl(field) && !HasControl(value);
+}
 
 // Why a value cannot go into its line: a line break would start a new line, and a caret in a
 // value that stands between carets would add a piece.
@@ -52,11 +70,17 @@ std::optional<std::string> TPELTOFile::RefusedInput(const InputValues& values) {
 }
 
 void TPELTOFile::WriteInput(const InputValues& values) {
+  if (Exists())
+    throw base::Exception("The answers in \"" + FileName +
+                          "\" have not been filed yet and are not overwritten.");
   session_.CleanUp();
   base::TStringList lines;
   lines.Add(values.server);
   lines.Add("NAME^.02^`" + values.patientIEN + "^");
-  lines.Add("INTDATE^.05^" + platform::DateToStr(clock_.Now(), locale_) + "^");
+  // Always month/day/year: the interview program hands the date back as the answer of field
+  // .05, and the server's validator reads that form. A regional short date could hold a "^"
+  // or a line break, or read as another day (5/3 for the 3rd of May).
+  lines.Add("INTDATE^.05^" + base::FormatPicture(clock_.Now(), kInputDatePicture) + "^");
   lines.Add("INTRCODE^.81^`" + values.userIEN + "^");
   lines.Add("ORDEREDBY^.09^`" + base::Piece(values.orderedByItem(), "^", 1) + "^");
   lines.Add("PROGRAM^2^`" + base::IntToStr(values.programEntry) + "^");
@@ -67,15 +91,24 @@ void TPELTOFile::WriteInput(const InputValues& values) {
     throw base::Exception("Cannot create file \"" + FileName + "\".");
 }
 
+std::string TPELTOFile::JournalName() const {
+  return session_.Folder + kJournalFileName;
+}
+
+bool TPELTOFile::Pending() {
+  return Exists() || files_.Exists(JournalName());
+}
+
 void TPELTOFile::FileResults(FilingContext& context) {
-  context.broker.CreateContext(kContext);
+  context.channel.CreateContext(kContext);
   Problems.Clear();
   try {
     FileLines(context);
+    // Every path that leaves the answers for a later run has disallowed it.
     session_.CleanUp();
   } catch (...) {
-    // The connection went (or a reply was unusable): the exchange file stays for a later run,
-    // and what was refused so far is not forgotten.
+    // The connection went (or a reply was unusable): the exchange file and the journal stay
+    // for a later run, and what was refused so far is not forgotten.
     SaveProblems(false);
     Problems.Clear();
     throw;
@@ -85,7 +118,16 @@ void TPELTOFile::FileResults(FilingContext& context) {
 }
 
 void TPELTOFile::FileLines(FilingContext& c) {
+  std::optional<FilingJournal> journal = TakeJournal();
+  if (!Exists()) {
+    if (journal) SettleAlone(c, *journal);
+    return;
+  }
   const std::optional<std::string> bytes = files_.Read(FileName, kMaxResultsBytes);
+  if (journal && (!bytes || journal->answers != PrintOf(*bytes))) {
+    SetJournalAside("it belongs to other answers");
+    journal.reset();
+  }
   ResultsLines read;
   if (bytes.has_value())
     read = SplitResults(*bytes);
@@ -109,7 +151,8 @@ void TPELTOFile::FileLines(FilingContext& c) {
     c.closeKeepingSession();
     return;
   }
-  if (lines[0] != c.broker.Server()) {
+  if (lines[0] != c.server) {
+    // The journal, if any, names a record of that server: both stay for a run against it.
     c.dialogs.ErrorDialog(
         "The server destination in the data file and the server to which you \r\nlogged on "
         "don't match.\r\n\r\nPlease restart this program and logon to " +
@@ -121,22 +164,86 @@ void TPELTOFile::FileLines(FilingContext& c) {
 
   c.filer.SetRPCBroker(&c.channel);
   c.validator.SetRPCBroker(&c.channel);
-  c.broker.SetClearParameters(true);
-  c.broker.SetClearResults(true);
-  c.broker.SetRemoteProcedure("JVAPI NEW PEL");
-  c.broker.Call();
-  const base::TStringList& reply = c.broker.Results;
-  // Without a record number nothing can be filed or deleted: the answers stay for a later run.
-  if (reply.Count() < 2 || reply[0] != "[DATA]" || reply[1].empty()) {
-    c.dialogs.ErrorDialog(
-        "Unable to set New KESTRO record ID. Error saving data to KESTRO . Terminating "
-        "\r\nprogram.");
-    session_.CleanUpAllowed = false;
-    c.closeKeepingSession();
-    return;
+  std::string record;
+  if (journal && journal->step == FilingStep::Asked) {
+    NoteUnknownRecord(*journal);
+  } else if (journal) {
+    // An earlier run got this far: the server says what became of its record.
+    const OnServer found = LookAt(c, journal->record);
+    if (journal->step == FilingStep::Refused) {
+      DeleteAndSetAside(c, journal->record, found == OnServer::Gone);
+      return;
+    }
+    if (found == OnServer::Filed) {
+      Finish();
+      return;
+    }
+    if (found == OnServer::Empty) record = journal->record;
   }
-  const std::string record = reply[1];
+  FilingJournal step{lines[0], PrintOf(*bytes), std::string(), FilingStep::Asked};
+  if (record.empty()) {
+    Journal(step);
+    record = NewRecord(c);
+    // Without a record number nothing can be filed or deleted: the answers stay for a later
+    // run.
+    if (record.empty()) {
+      // The server answered, without a record: none was made to be found again.
+      files_.Delete(JournalName());
+      c.dialogs.ErrorDialog(
+          "Unable to set New KESTRO record ID. Error saving data to KESTRO . Terminating "
+          "\r\nprogram.");
+      session_.CleanUpAllowed = false;
+      c.closeKeepingSession();
+      return;
+    }
+  }
+  step.record = record;
+  step.step = FilingStep::Created;
+  if (!journal || journal->record != record || journal->step != FilingStep::Created) {
+    try {
+      Journal(step);
+    } catch (const base::Exception&) {
+      // Not written down, the record could not be found again: it is not left behind.
+      dbaccess::DeleteEntry(&c.channel, ResultsFileNumber(), record + ",");
+      throw;
+    }
+  }
 
+  const bool allValid = CheckAnswers(c, AnswersOf(lines), record);
+  if (allValid) {
+    step.step = FilingStep::Sent;
+    Journal(step);
+    if (c.filer.FileValues()) {
+      Finish();
+      return;
+    }
+    c.filer.DisplayErrors();
+  }
+  step.step = FilingStep::Refused;
+  try {
+    Journal(step);
+  } catch (const base::Exception&) {
+    // Unrecorded, a later run finds the record empty and comes to the same refusal.
+  }
+  DeleteAndSetAside(c, record, false);
+}
+
+std::string TPELTOFile::NewRecord(FilingContext& c) {
+  dbaccess::RpcCall call;
+  call.procedure = "JVAPI NEW PEL";
+  call.rpcVersion.clear();
+  const base::TStringList& reply = c.channel.Call(call);
+  if (reply.Count() < 2 || reply[0] != "[DATA]" || reply[1].empty()) return std::string();
+  // An entry number is digits; anything else could not be written down or found again.
+  for (const char ch : reply[1])
+    if (ch < '0' || ch > '9') return std::string();
+  return reply[1];
+}
+
+bool TPELTOFile::CheckAnswers(FilingContext& c, const std::vector<Answer>& answers,
+                              const std::string& record) {
+  // Values an earlier refused filing left pending belong to another record.
+  c.filer.Clear();
   if (c.progress != nullptr) {
     c.progress->SetBarRange(0, kResultLines, 1);
     c.progress->Show();
@@ -145,46 +252,132 @@ void TPELTOFile::FileLines(FilingContext& c) {
     bool& flag;
     ~Pipelined() { flag = false; }
   } pipelined{pipelined_};
-  if (c.broker.PipelineValidation) {
-    SendValidations(c, lines, record);
+  if (c.pipelineValidation) {
+    SendValidations(c, answers, record);
     pipelined_ = true;
   }
   bool allValid = true;
-  for (int i = 1; i < kResultLines; ++i) {
-    TakeLine(lines[static_cast<size_t>(i)]);
-    const bool ok = CheckValue(c, i, ResultsFileNumber(), record, LineField, LineValue);
-    c.filer.AddValue(ResultsFileNumber(), record, LineField, c.validator.Response[0]);
+  for (size_t n = 0; n < answers.size(); ++n) {
+    const Answer& a = answers[n];
+    const int i = static_cast<int>(n) + 1;  // the line's index in the file
+    // The work fields show the line being handled, as a reader of the filing expects.
+    LineLabel = a.label;
+    LineField = a.field;
+    LineValue = a.value;
+    const bool ok = CheckValue(c, i, ResultsFileNumber(), record, a.field, a.value);
+    c.filer.AddValue(ResultsFileNumber(), record, a.field, c.validator.Response[0]);
     if (c.progress != nullptr) c.progress->SetBarPosition(i);
     allValid = allValid && ok;
   }
+  return allValid;
+}
 
-  if (allValid) {
-    if (c.filer.FileValues()) return;
-    c.filer.DisplayErrors();
-  }
-  const bool deleted = dbaccess::DeleteEntry(&c.channel, ResultsFileNumber(), record + ",");
+void TPELTOFile::DeleteAndSetAside(FilingContext& c, const std::string& record, bool gone) {
+  const bool deleted = gone || dbaccess::DeleteEntry(&c.channel, ResultsFileNumber(), record + ",");
   const std::string kept = SetAside();
+  if (kept != FileName) files_.Delete(JournalName());
   c.dialogs.ShowMessage((deleted ? std::string("Invalid data in record. Record deleted.")
                                  : "Invalid data in record. Record " + record +
                                        " could not be deleted on the server.") +
                         KeptLine(kept));
 }
 
-void TPELTOFile::TakeLine(const std::string& line) {
-  LineLabel = base::Piece(line, "^", 1);
-  LineField = base::Piece(line, "^", 2);
-  LineValue = base::UpperCase(base::Trim(base::Piece(line, "^", 3)));
+void TPELTOFile::Finish() {
+  session_.CleanUp();
+  // The journal goes last: while the answers are there, it is what keeps them from a second
+  // filing.
+  if (!Exists()) files_.Delete(JournalName());
 }
 
-void TPELTOFile::SendValidations(FilingContext& c, const std::vector<std::string>& lines,
+std::optional<FilingJournal> TPELTOFile::TakeJournal() {
+  const std::string path = JournalName();
+  if (!files_.Exists(path)) return std::nullopt;
+  const std::optional<std::string> bytes = files_.Read(path, kMaxJournalBytes);
+  std::string refusal =
+      "it could not be opened, or it is larger than " + std::to_string(kMaxJournalBytes) + " bytes";
+  std::optional<FilingJournal> journal;
+  if (bytes) journal = FilingJournal::Read(*bytes, refusal);
+  if (!journal) SetJournalAside(refusal);
+  return journal;
+}
+
+void TPELTOFile::SetJournalAside(const std::string& why) {
+  const std::string name = FreeName("KestroInput-", ".journal");
+  const bool moved = !name.empty() && files_.Move(JournalName(), name);
+  Problems.Add(Stamp() + " Error: Filing journal set aside (" + why +
+               "): " + (moved ? name : JournalName() + " could not be moved"));
+  if (!moved) throw base::Exception("Cannot move file \"" + JournalName() + "\".");
+}
+
+void TPELTOFile::Journal(const FilingJournal& journal) {
+  if (!files_.WriteReplacing(JournalName(), journal.Text()))
+    throw base::Exception("Cannot create file \"" + JournalName() + "\".");
+}
+
+TPELTOFile::OnServer TPELTOFile::LookAt(FilingContext& c, const std::string& record) {
+  dbaccess::TQDGets gets;
+  gets.SetRPCBroker(&c.channel);
+  gets.FileNumber = ResultsFileNumber();
+  gets.FieldNumbers.Clear();
+  gets.AddField(".02");
+  gets.GetsFlags = {dbaccess::gfInternal};
+  gets.SetIENS(record);
+  gets.GetData();
+  if (!gets.ErrorList().empty()) {
+    // Only the server's word that the entry does not exist means it is gone; any other error
+    // leaves the answers and the journal for a later run.
+    for (const auto& error : gets.ErrorList())
+      if (error->ErrorNumber == kNoSuchEntryError) return OnServer::Gone;
+    throw base::Exception("The server could not say whether record " + record +
+                          " of file 604 was filed.");
+  }
+  const dbaccess::TQDFieldObj* patient = gets.GetField(".02");
+  if (patient == nullptr)
+    throw base::Exception("The server did not give the patient of record " + record +
+                          " of file 604.");
+  return patient->InternalValue.empty() ? OnServer::Empty : OnServer::Filed;
+}
+
+void TPELTOFile::NoteUnknownRecord(const FilingJournal& journal) {
+  Problems.Add(Stamp() + " Error: An interrupted filing asked " + journal.server +
+               " for a new record of file 604 and never received its number; an empty record "
+               "may be left there.");
+}
+
+void TPELTOFile::SettleAlone(FilingContext& c, const FilingJournal& journal) {
+  if (journal.step == FilingStep::Asked) {
+    NoteUnknownRecord(journal);
+    files_.Delete(JournalName());
+    return;
+  }
+  if (journal.server != c.server) {
+    // Its record is on another server, out of reach from here.
+    SetJournalAside("it names a record on " + journal.server);
+    return;
+  }
+  const OnServer found = LookAt(c, journal.record);
+  if (found == OnServer::Empty || (found == OnServer::Filed && journal.step == FilingStep::Refused))
+    dbaccess::DeleteEntry(&c.channel, ResultsFileNumber(), journal.record + ",");
+  files_.Delete(JournalName());
+}
+
+std::vector<Answer> AnswersOf(const std::vector<std::string>& lines) {
+  std::vector<Answer> answers;
+  for (size_t i = 1; i < lines.size(); ++i)
+    answers.push_back(Answer{base::Piece(lines[i], "^", 1), base::Piece(lines[i], "^", 2),
+                             base::UpperCase(base::Trim(base::Piece(lines[i], "^", 3)))});
+  return answers;
+}
+
+void TPELTOFile::SendValidations(FilingContext& c, const std::vector<Answer>& answers,
                                  const std::string& record) {
-  // The calls CheckValue would make, in its order: one for each line that names a field.
+  // The calls CheckValue would make, in its order: one for each answer it asks the server
+  // about.
   c.validator.CheckBroker();
   std::vector<dbaccess::RpcCall> calls;
-  for (int i = 1; i < kResultLines; ++i) {
-    TakeLine(lines[static_cast<size_t>(i)]);
-    if (LineField.empty()) continue;
-    c.validator.SetUp(ResultsFileNumber(), record, LineField, LineValue);
+  for (const Answer& a : answers) {
+    if (!Askable(a.field, a.value)) continue;
+    c.validator.SetUp(ResultsFileNumber(), record, a.field, a.value);
     calls.push_back(c.validator.BuildCall());
   }
   c.channel.SendPipelined(std::move(calls));
@@ -194,8 +387,9 @@ bool TPELTOFile::CheckValue(FilingContext& context, int index, const std::string
                             const std::string& record, const std::string& field,
                             const std::string& value) {
   dbaccess::TQDValidator& validator = context.validator;
-  if (field.empty()) {
-    // A line without a field number names no field to ask about: it is refused as it stands.
+  if (!Askable(field, value)) {
+    // A line without a field number names no field to ask about, and a control character
+    // inside a value must not reach the server: the value is refused as it stands.
     validator.SetUp(file, record, field, value);
     validator.Response.Add("^");
   } else {
@@ -215,16 +409,19 @@ std::string TPELTOFile::Stamp() const {
   return platform::DateToStr(now, locale_) + " " + platform::TimeToStr(now, locale_);
 }
 
-std::string TPELTOFile::SetAside() {
-  const std::string stem =
-      session_.Folder + "KestroInput-" + base::FormatPicture(clock_.Now(), "yyyyMMdd-HHmmss");
+std::string TPELTOFile::FreeName(const std::string& stem, const std::string& suffix) {
+  const std::string dated =
+      session_.Folder + stem + base::FormatPicture(clock_.Now(), "yyyyMMdd-HHmmss");
   for (int n = 1; n <= 100; ++n) {
-    const std::string name =
-        stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".rejected.txt";
-    if (files_.Exists(name)) continue;
-    if (files_.Move(FileName, name)) return name;
-    break;
+    const std::string name = dated + (n == 1 ? std::string() : "-" + std::to_string(n)) + suffix;
+    if (!files_.Exists(name)) return name;
   }
+  return std::string();
+}
+
+std::string TPELTOFile::SetAside() {
+  const std::string name = FreeName("KestroInput-", ".rejected.txt");
+  if (!name.empty() && files_.Move(FileName, name)) return name;
   // It could not be moved: it stays where it is, and the clean-up must leave it there.
   session_.CleanUpAllowed = false;
   return FileName;

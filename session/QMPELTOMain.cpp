@@ -96,14 +96,18 @@ void TfrmQMPELTOmain::ShowSequence() {
     return;
   }
 
-  if (PELTOFile->Exists()) {
+  if (PELTOFile->Pending()) {
     std::unique_ptr<StatusView> status = ports_.statusWindows.CreateStatus(true);
     status->BringToFront();
     status->Repaint();
-    FilingContext filing{
-        broker, dm_.Channel, dm_.QDValidator1, dm_.QDFiler1, ports_.dialogs, status.get(), [this] {
-          CloseKeepingSession();
-        }};
+    FilingContext filing{dm_.Channel,
+                         broker.Server(),
+                         broker.PipelineValidation,
+                         dm_.QDValidator1,
+                         dm_.QDFiler1,
+                         ports_.dialogs,
+                         status.get(),
+                         [this] { CloseKeepingSession(); }};
     // The filing may close the window; the look-ups below run all the same.
     PELTOFile->FileResults(filing);
   }
@@ -252,6 +256,12 @@ InputValues TfrmQMPELTOmain::CurrentInput() {
 
 void TfrmQMPELTOmain::btnStartPELTOClick() {
   if (UserSession == nullptr || PELTOFile == nullptr) return;
+  // Answers that wait to be filed are never deleted or overwritten by a new input file: the
+  // next start files them. Whether or not the look-ups ran, nothing happens before that.
+  if (PELTOFile->Exists()) {
+    ports_.dialogs.ErrorDialog(kUnfiledAnswersText + PELTOFile->FileName + kUnfiledAnswersEnd);
+    return;
+  }
   // A value that would break the exchange file's lines or pieces stops the hand-off before
   // anything is closed, written or started.
   const InputValues values = CurrentInput();

@@ -8,16 +8,10 @@ ResultsLines SplitResults(std::string_view bytes) {
     out.refusal = "it is larger than 1 MB";
     return out;
   }
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == 0) {
-      out.refusal = "it holds NUL bytes";
-      return out;
-    }
-    if ((b < 32 && b != '\r' && b != '\n' && b != '\t') || b == 127) {
-      out.refusal = "it holds control characters";
-      return out;
-    }
+  // Other control characters are the filing's concern, value by value.
+  if (bytes.find('\0') != std::string_view::npos) {
+    out.refusal = "it holds NUL bytes";
+    return out;
   }
   size_t start = 0;
   while (start < bytes.size()) {

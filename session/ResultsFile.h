@@ -21,8 +21,9 @@ struct ResultsLines {
 };
 
 // Lines end at carriage return, line feed or both; a break at the very end adds no line. A text
-// larger than kMaxResultsBytes, with a NUL byte or other control characters than tab, or with a
-// line longer than kMaxResultsLineBytes is refused.
+// larger than kMaxResultsBytes, with a NUL byte, or with a line longer than kMaxResultsLineBytes
+// is refused. Other control characters stay in the lines: the filing trims them from the ends
+// of each value and refuses a value that holds one inside.
 ResultsLines SplitResults(std::string_view bytes);
 
 }  // namespace session

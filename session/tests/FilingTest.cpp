@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "base/Strings.h"
 #include "broker/tests/BrokerFixture.h"
 #include "dbaccess/BrokerChannel.h"
 #include "platform/fake/FakeClock.h"
@@ -12,6 +13,7 @@
 #include "session/PELTOFile.h"
 #include "session/fake/FakeSessionDialogs.h"
 #include "session/fake/FakeStatusView.h"
+#include "session/tests/FilingDesk.h"
 
 namespace session {
 namespace {
@@ -37,7 +39,7 @@ std::string Answers(const std::string& server = "127.0.0.1", int lines = 217) {
   return text;
 }
 
-class FilingTest : public broker::testing::BrokerFixture {
+class FilingTest : public broker::testing::BrokerFixture, protected testing::FilingDesk {
  protected:
   FilingTest() {
     server.On("JVAPI NEW PEL", "[DATA]\r\n5678\r\n");
@@ -66,14 +68,7 @@ class FilingTest : public broker::testing::BrokerFixture {
     broker.SetConnected(true);
   }
 
-  FilingContext Context() {
-    return FilingContext{broker,  channel,   validator,           filer,
-                         dialogs, &progress, [this] { ++closes; }};
-  }
-  void File() {
-    FilingContext c = Context();
-    file.FileResults(c);
-  }
+  void File() { FilingDesk::File(channel, broker.Server(), broker.PipelineValidation, &progress); }
   // How often the server was asked for a procedure since the test began.
   int Calls(const std::string& procedure) const {
     int n = 0;
@@ -89,19 +84,10 @@ class FilingTest : public broker::testing::BrokerFixture {
 
   using Answer = broker::testing::FakeServer::Answer;
   using Behaviour = broker::testing::FakeServer::Behaviour;
-  platform::fake::FakeFiles files;
-  platform::fake::FakeClock clock;
-  platform::fake::FakeLocale locale;
-  TPELTOSession session{files, kFolder};
-  TPELTOFile file{session, files, clock, locale};
   broker::TRPCBroker broker{process, "RPCBroker1"};
   dbaccess::BrokerChannel channel{broker};
-  dbaccess::TQDValidator validator;
-  dbaccess::TQDFiler filer;
-  fake::FakeSessionDialogs dialogs;
   fake::FakeStatusView progress{std::make_shared<fake::StatusState>()};
   size_t connectedCalls = server.procedures.size();
-  int closes = 0;
   std::set<std::string> refused;  // fields the validator refuses
   int validated = 0;
   int hangUpAt = -1;  // the validator call after which the server hangs up
@@ -203,6 +189,57 @@ TEST_F(FilingTest, ALineWithoutAFieldNumberIsRefusedWithoutAskingTheServer) {
   EXPECT_EQ(files.Contents(kValErrors), "JUNK^^\r\n");
 }
 
+TEST_F(FilingTest, ControlCharactersAreTrimmedAndOneLeftInsideRefusesOnlyItsValue) {
+  struct Case {
+    const char* name;
+    int index;
+    std::string value;  // piece 3 as the interview wrote it
+    std::string asked;  // what the validator is asked; empty when it is not asked
+    bool recordKept;
+  };
+  const Case cases[] = {
+      {"at the ends", 3, "\x01 v3\x1b\t ", "V3", true},
+      {"inside, among the first seven", 3,
+       "V\x1b"
+       "3",
+       "", false},
+      {"inside, from the eighth on", 100,
+       "a\x7f"
+       "b",
+       "", true},
+      {"a tab inside is the answer's own", 100, " a\tb ", "A\tB", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = Answers();
+    const std::string line = "L" + std::to_string(c.index) + "^" + FieldOf(c.index) + "^";
+    const size_t at = text.find(line) + line.size();
+    text.replace(at, text.find("\r\n", at) - at, c.value);
+    files = platform::fake::FakeFiles();
+    files.Put(kExchange, text);
+    validated = 0;
+    filed.clear();
+    dialogs.shown.clear();
+    connectedCalls = server.procedures.size();
+    File();
+    EXPECT_EQ(validated, c.asked.empty() ? 215 : 216);
+    EXPECT_EQ(Calls("MQR FILER"), c.recordKept ? 1 : 0);
+    EXPECT_EQ(Calls("MQR DELETE ENTRY"), c.recordKept ? 0 : 1);
+    if (!c.asked.empty()) {
+      EXPECT_EQ(FiledValue(FieldOf(c.index)), "I" + c.asked);
+      EXPECT_FALSE(files.Exists(kValErrors));
+    } else {
+      const std::string kept = base::UpperCase(base::Trim(c.value));
+      EXPECT_EQ(files.Contents(kValErrors), line + kept + "\r\n");
+      if (c.recordKept) {
+        EXPECT_EQ(FiledValue(FieldOf(c.index)), "X");
+      }
+      EXPECT_EQ(dialogs.shown.size(), c.recordKept ? 0u : 1u);
+    }
+    EXPECT_FALSE(files.Exists(kExchange));
+  }
+}
+
 TEST_F(FilingTest, AFileThatIsNoCompleteRecordIsKeptAsideWithoutAnyServerCall) {
   const std::string incomplete =
       "Error: Incomplete Record in Local File\r\nPlease restart PELTO to clear this error.";
@@ -227,11 +264,10 @@ TEST_F(FilingTest, AFileThatIsNoCompleteRecordIsKeptAsideWithoutAnyServerCall) {
        " Error: Error: Incomplete Record in Local File"},
       {"NUL bytes", Answers() + std::string(3, '\0'), unreadable + "it holds NUL bytes.",
        " Error: Unreadable Record in Local File (it holds NUL bytes)"},
-      {"binary",
+      {"binary without NUL bytes",
        "\x7f"
        "ELF\x01\x02",
-       unreadable + "it holds control characters.",
-       " Error: Unreadable Record in Local File (it holds control characters)"},
+       incomplete, " Error: Error: Incomplete Record in Local File"},
       {"a line of 1025 characters", longLine, unreadable + "line 6 is longer than 1024 characters.",
        " Error: Unreadable Record in Local File (line 6 is longer than 1024 characters)"},
       {"more than 1 MB", tooLong, unreadable + "it could not be opened, or it is larger than 1 MB.",

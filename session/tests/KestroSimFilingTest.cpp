@@ -3,12 +3,22 @@
 // with the validations one at a time and sent at once.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "base/Piece.h"
 #include "broker/tests/RealNetPorts.h"
 #include "dbaccess/BrokerChannel.h"
 #include "dbaccess/Gets.h"
+#include "dbaccess/Lister.h"
 #include "kestro/dd/AnswerFields.h"
 #include "kestro/testing/ServerProcess.h"
 #include "platform/fake/FakeClock.h"
@@ -17,6 +27,7 @@
 #include "session/PELTOFile.h"
 #include "session/fake/FakeSessionDialogs.h"
 #include "session/fake/FakeStatusView.h"
+#include "session/tests/FilingDesk.h"
 #include "session/tests/ResultAnswers.h"
 #include "testbed/relay/LatencyRelay.h"
 
@@ -44,8 +55,50 @@ class SteppingStatus : public fake::FakeStatusView {
   std::function<void()> step;
 };
 
+// The program folder on the disk, so that what a killed process wrote is there for the next;
+// written aside, flushed and renamed over, as the workstation's files are. A process killed
+// at a deletion dies before the file goes.
+class DiskFiles : public platform::Files {
+ public:
+  std::string ExecutablePath() override { return "QM_PELTO"; }
+  bool Exists(const std::string& path) override {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  }
+  bool Delete(const std::string& path) override {
+    if (path == killAtDelete) ::raise(SIGKILL);
+    return ::unlink(path.c_str()) == 0;
+  }
+  std::optional<std::string> Read(const std::string& path, std::size_t maxBytes) override {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (bytes.str().size() > maxBytes) return std::nullopt;
+    return bytes.str();
+  }
+  bool WriteReplacing(const std::string& path, const std::string& bytes) override {
+    const std::string aside = path + ".new";
+    FILE* f = std::fopen(aside.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
+                    std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    return std::fclose(f) == 0 && ok && std::rename(aside.c_str(), path.c_str()) == 0;
+  }
+  bool Move(const std::string& from, const std::string& to) override {
+    return !Exists(to) && std::rename(from.c_str(), to.c_str()) == 0;
+  }
+  bool ReadBlocks(const std::string&, std::size_t,
+                  const std::function<void(const char*, std::size_t)>&) override {
+    return false;
+  }
+  std::optional<base::TDateTime> LastWriteTime(const std::string&) override { return std::nullopt; }
+  std::string killAtDelete;
+};
+
 class KestroSimFilingTest : public ::testing::TestWithParam<bool>,
-                            protected broker::testing::RealNetPorts {
+                            protected broker::testing::RealNetPorts,
+                            protected testing::FilingDesk {
  protected:
   void SetUp() override {
     broker.SetServer(server.Host());
@@ -56,8 +109,7 @@ class KestroSimFilingTest : public ::testing::TestWithParam<bool>,
   void File(const std::vector<std::string>& lines) {
     files.Put(kExchange, Joined(lines));
     files.Put("C:\\PELTO\\clients.txt", "x");
-    FilingContext c{broker, channel, validator, filer, dialogs, &progress, [this] { ++closes; }};
-    file.FileResults(c);
+    FilingDesk::File(channel, broker.Server(), broker.PipelineValidation, &progress);
   }
   // The record the filing created: the validator was last set up for it.
   std::string Record() const { return validator.IENS(); }
@@ -95,16 +147,7 @@ class KestroSimFilingTest : public ::testing::TestWithParam<bool>,
   kestro::testing::ServerProcess server;
   broker::TRPCBroker broker{process, "RPCBroker1"};
   dbaccess::BrokerChannel channel{broker};
-  dbaccess::TQDValidator validator;
-  dbaccess::TQDFiler filer;
-  platform::fake::FakeFiles files;
-  platform::fake::FakeClock clock;
-  platform::fake::FakeLocale locale;
-  TPELTOSession session{files, "C:\\PELTO\\"};
-  TPELTOFile file{session, files, clock, locale};
-  fake::FakeSessionDialogs dialogs;
   SteppingStatus progress;
-  int closes = 0;
 };
 
 TEST_P(KestroSimFilingTest, AllAcceptedTheRecordHoldsExactlyTheValuesSent) {
@@ -243,6 +286,80 @@ TEST_P(KestroSimFilingTest, ThroughASlowLinkTheRecordIsTheSameEitherWay) {
   EXPECT_EQ(first->at(kestro::dd::AnswerFields()[99].field), "X");
   EXPECT_EQ(first, Stored(records[1]));
   broker.SetConnected(false);
+}
+
+// A workstation process killed with SIGKILL in the middle of the filing, then the next start
+// on a new connection: file 604 holds exactly one record, and it holds the answers.
+TEST_P(KestroSimFilingTest, AProcessKilledMidFilingIsCompletedByTheNextStartExactlyOnce) {
+  const auto lines = ResultLines(server.Host());
+  const std::string want = [&] {
+    File(lines);  // the record an uninterrupted filing leaves, for comparison
+    return Record();
+  }();
+  const auto filed = Stored(want);
+  ASSERT_TRUE(filed.has_value());
+  ASSERT_TRUE(dbaccess::DeleteEntry(&channel, "604", want + ","));
+  broker.SetConnected(false);
+
+  struct Point {
+    const char* name;
+    int validation;  // the bar's position at which the process dies; 0: at the clean-up
+  };
+  for (const Point point : {Point{"at validation 1", 1}, Point{"at validation 150", 150},
+                            Point{"after the filer's reply", 0}}) {
+    SCOPED_TRACE(point.name);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("qm-filing-" + std::to_string(::getpid()) + "-" + std::to_string(point.validation));
+    std::filesystem::create_directories(folder);
+    const std::string dir = folder.string() + "/";
+    DiskFiles disk;
+    ASSERT_TRUE(disk.WriteReplacing(dir + "KestroInput.txt", Joined(lines)));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The workstation: its own connection, killed where the point says.
+      broker.SetConnected(true);
+      SteppingStatus bar;
+      bar.at = point.validation;
+      bar.step = [] { ::raise(SIGKILL); };
+      if (point.validation == 0) disk.killAtDelete = dir + "KestroInput.txt";
+      TPELTOSession s(disk, dir);
+      TPELTOFile f(s, disk, clock, locale);
+      FilingContext c{channel, broker.Server(), GetParam(), validator, filer, dialogs, &bar, [] {}};
+      try {
+        f.FileResults(c);
+      } catch (...) {
+      }
+      ::_exit(3);  // not killed: the row did not reach its point
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_TRUE(disk.Exists(dir + "KestroInput.journal"));
+
+    broker.SetConnected(true);
+    TPELTOSession s(disk, dir);
+    TPELTOFile next(s, disk, clock, locale);
+    FilingContext c{channel, broker.Server(), GetParam(), validator,
+                    filer,   dialogs,         nullptr,    [] {}};
+    next.FileResults(c);
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    dbaccess::TQDLister lister;
+    lister.SetRPCBroker(&channel);
+    lister.FileNumber = "604";
+    lister.GetList();
+    ASSERT_EQ(lister.RecordList().Count(), 1);
+    const std::string record = lister.RecordList()[0];
+    EXPECT_EQ(Stored(record), filed);
+    EXPECT_FALSE(disk.Exists(dir + "KestroInput.txt"));
+    EXPECT_FALSE(disk.Exists(dir + "KestroInput.journal"));
+    ASSERT_TRUE(dbaccess::DeleteEntry(&channel, "604", record + ","));
+    broker.SetConnected(false);
+    std::filesystem::remove_all(folder);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Validations, KestroSimFilingTest, ::testing::Values(false, true),

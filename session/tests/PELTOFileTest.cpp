@@ -1,5 +1,5 @@
-// The input file written for the interview, the refusal of values that would break it, the
-// folder and the clean-up.
+// The input file written for the interview, the refusal of values that would break it and of
+// a new input over answers not yet filed, the folder and the clean-up.
 #include "session/PELTOFile.h"
 
 #include <gtest/gtest.h>
@@ -42,20 +42,24 @@ TEST_F(PELTOFileTest, WritesTheNineLinesOfTheHandOffByteForByte) {
             "SPECIAL^.11^N^\r\n");
 }
 
-TEST_F(PELTOFileTest, DatesTheInputWithTheWorkstationsShortDateFormat) {
-  clock.now = base::TDateTime{2024, 11, 25, 0, 0, 0, 0};
-  for (const auto& [picture, expected] : std::vector<std::pair<std::string, std::string>>{
-           {"dd.MM.yyyy", "INTDATE^.05^25.11.2024^"}, {"yyyy-MM-dd", "INTDATE^.05^2024-11-25^"}}) {
+TEST_F(PELTOFileTest, DatesTheInputMonthDayYearWhateverTheWorkstationsShortDate) {
+  // The interview hands the date back as an answer, which the server reads month first; a
+  // regional format could add pieces or lines, or name another day.
+  clock.now = base::TDateTime{2024, 11, 5, 0, 0, 0, 0};
+  for (const char* picture :
+       {"M/d/yyyy", "dd.MM.yyyy", "yyyy-MM-dd", "d/M/yyyy", "M^d^yyyy", "M'\r\n'd'/'yyyy"}) {
+    SCOPED_TRACE(picture);
     locale.shortDate = picture;
+    files.Delete(file.FileName);
     file.WriteInput(Values());
     base::TStringList lines;
     lines.SetText(*files.Contents(file.FileName));
-    EXPECT_EQ(lines[2], expected);
+    ASSERT_EQ(lines.Count(), 9);
+    EXPECT_EQ(lines[2], "INTDATE^.05^11/5/2024^");
   }
 }
 
 TEST_F(PELTOFileTest, CleansUpFirstAndStopsBeforeWritingWhenNoPersonIsChosen) {
-  files.Put(file.FileName, "old answers");
   files.Put("C:\\PELTO\\clients.txt", "x");
   InputValues v = Values();
   v.orderedByItem = []() -> std::string {
@@ -66,9 +70,25 @@ TEST_F(PELTOFileTest, CleansUpFirstAndStopsBeforeWritingWhenNoPersonIsChosen) {
   EXPECT_FALSE(files.Exists("C:\\PELTO\\clients.txt"));
 }
 
-TEST_F(PELTOFileTest, AFailedWriteIsAnErrorAndTheOldFileStays) {
-  session.CleanUpAllowed = false;
-  files.Put(file.FileName, "kept");
+TEST_F(PELTOFileTest, AnswersWaitingToBeFiledAreNeverDeletedOrOverwritten) {
+  files.Put(file.FileName, "answers of the last interview");
+  files.Put("C:\\PELTO\\clients.txt", "x");
+  for (const bool cleanUpAllowed : {true, false}) {
+    session.CleanUpAllowed = cleanUpAllowed;
+    try {
+      file.WriteInput(Values());
+      FAIL() << "written over";
+    } catch (const base::Exception& e) {
+      EXPECT_EQ(e.Message(),
+                "The answers in \"C:\\PELTO\\KestroInput.txt\" have not been filed yet and are "
+                "not overwritten.");
+    }
+    EXPECT_EQ(files.Contents(file.FileName), "answers of the last interview");
+    EXPECT_TRUE(files.Exists("C:\\PELTO\\clients.txt"));
+  }
+}
+
+TEST_F(PELTOFileTest, AFailedWriteIsAnErrorAndLeavesNoFile) {
   files.failWrites = true;
   try {
     file.WriteInput(Values());
@@ -76,7 +96,7 @@ TEST_F(PELTOFileTest, AFailedWriteIsAnErrorAndTheOldFileStays) {
   } catch (const base::Exception& e) {
     EXPECT_EQ(e.Message(), "Cannot create file \"C:\\PELTO\\KestroInput.txt\".");
   }
-  EXPECT_EQ(files.Contents(file.FileName), "kept");
+  EXPECT_FALSE(files.Exists(file.FileName));
 }
 
 TEST_F(PELTOFileTest, RefusesValuesThatWouldAddLinesOrPieces) {

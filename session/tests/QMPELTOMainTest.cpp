@@ -602,6 +602,28 @@ TEST_F(MainFormTest, AValueThatWouldBreakTheFileStopsBeforeAnythingHappens) {
   ExpectStoppedBeforeTheFile();
 }
 
+TEST_F(MainFormTest, UnfiledAnswersStopTheHandOffBeforeAnythingHappens) {
+  Start();
+  // As a filing that lost its connection leaves them; the look-ups may have run or not.
+  const std::string answers = "127.0.0.1\r\nL1^.02^`7^\r\n";
+  files.Put(kFolder + "KestroInput.txt", answers);
+  log.clear();
+  const size_t writes = registry.writes;
+  form.btnStartPELTOClick();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0],
+            "error: PEL-TO ERROR: The answers of an earlier interview have not been filed on the "
+            "server yet. They are kept in C:\\PELTO\\KestroInput.txt.\r\n\r\nPlease restart "
+            "PELTO from the DAXO Tools Menu to file them before you start a new PEL. Nothing was "
+            "started.");
+  EXPECT_EQ(registry.writes, writes);
+  EXPECT_TRUE(desktop.MessagesTo(client).empty());
+  EXPECT_TRUE(dm.RPCBroker1.Connected());
+  EXPECT_EQ(files.Contents(kFolder + "KestroInput.txt"), answers);
+  EXPECT_TRUE(starter.requests.empty());
+  EXPECT_EQ(view.closes, 0);
+}
+
 TEST_F(MainFormTest, AnInterviewThatCannotStartIsListedAndTheSessionLeftAlone) {
   Start();
   starter.errors[kFolder + "PELTO4.EXE"] = platform::kStartFileNotFound;

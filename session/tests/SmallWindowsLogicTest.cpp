@@ -116,6 +116,7 @@ TEST(SplitResults, SplitsAtEveryKindOfLineEnd) {
       {"a\r\n\r\nb", {"a", "", "b"}},
       {"a\n\r", {"a", ""}},  // LF then CR is two breaks
       {"\ta^b ", {"\ta^b "}},
+      {"a\x1b[0m\x7f", {"a\x1b[0m\x7f"}},  // control characters are the filing's concern
       {std::string(1024, 'x'), {std::string(1024, 'x')}},
   };
   for (const Case& c : cases) {
@@ -127,7 +128,6 @@ TEST(SplitResults, SplitsAtEveryKindOfLineEnd) {
   EXPECT_EQ(SplitResults("a\r\n" + std::string(1025, 'x')).refusal,
             "line 2 is longer than 1024 characters");
   EXPECT_EQ(SplitResults(std::string("a\0b", 3)).refusal, "it holds NUL bytes");
-  EXPECT_EQ(SplitResults("a\x1b[0m").refusal, "it holds control characters");
   EXPECT_TRUE(SplitResults(std::string("a\0b", 3)).lines.empty());
 }
 

@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glob  # noqa: E402
 
 import cycle  # noqa: E402
-from cycle import APP_TITLE, ERROR_CAPTION, MAIN_TITLE, PATIENTS, escaped  # noqa: E402
+from cycle import APP_TITLE, ERROR_CAPTION, MAIN_TITLE, PATIENTS, escaped, running  # noqa: E402
 from session_steps import expect_left_alone, expect_main_stays, open_session, run  # noqa: E402
 
 INCOMPLETE = "Error: Incomplete Record in Local File\r\nPlease restart PELTO to clear this error."
@@ -21,6 +21,10 @@ OTHER_SERVER = ("The server destination in the data file and the server to which
 NO_RECORD = ("Unable to set New KESTRO record ID. Error saving data to KESTRO . Terminating "
              "\r\nprogram.")
 RECORD_DELETED = "Invalid data in record. Record deleted."
+UNFILED = ("PEL-TO ERROR: The answers of an earlier interview have not been filed on the server "
+           "yet. They are kept in ")
+UNFILED_END = (".\r\n\r\nPlease restart PELTO from the DAXO Tools Menu to file them before you "
+               "start a new PEL. Nothing was started.")
 
 
 def prepare_results(s, *broken, answers=None):
@@ -179,7 +183,8 @@ def scenario_filing_no_record(s):
 
 def scenario_filing_connection_lost(s):
     """The server goes away in the middle of the validations: the broker's error, the answers
-    stay in the exchange file, the refusal seen so far is saved, nothing is filed."""
+    stay in the exchange file, the refusal seen so far is saved, nothing is filed; "&Start new
+    PEL" is then refused with a message that says where the answers are."""
     sent = filing_start(s, "refuse:20", faults=("MQR VALIDATOR: delay 60",))
     box = s.answer_later(APP_TITLE)
     s.desktop(patient="1")
@@ -196,6 +201,17 @@ def scenario_filing_connection_lost(s):
     record = s.record(1) or {}
     filled = {f: v for f, v in record.items() if f != ".01" and v[0] != ""}
     s.expect(not filled, f"half a record was filed: {sorted(filled)[:5]}")
+    expect_main_stays(s)
+    # The unfiled answers stop a new interview before anything is closed or written.
+    box = s.answer_later(ERROR_CAPTION)
+    s.click(MAIN_TITLE, "&Start new PEL")
+    shown = s.box_text(box)
+    s.expect(shown.startswith(escaped(UNFILED)) and
+             shown.endswith(escaped("\\KestroInput.txt" + UNFILED_END)),
+             f"the message was [{shown}]")
+    s.expect(s.read_bytes(s.ipath("KestroInput.txt")) == sent, "the exchange file changed")
+    s.expect(not s.has("desktop.log", "syscommand-close"), "the desktop client was closed")
+    s.expect(not running("PELTO4.EXE"), "the interview was started")
     expect_main_stays(s)
 
 

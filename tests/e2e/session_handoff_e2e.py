@@ -49,7 +49,7 @@ def start_new_pel(s, yes=True):
 
 
 def handoff(s, date_format):
-    """The nine lines for the interview, dated in the workstation's format; the desktop client
+    """The nine lines for the interview, dated month/day/year; the desktop client
     closed; the lock-down and the interview started; the forced end of the session."""
     open_session(s, short_date=date_format)
     s.pelto4_script("--finish-after-ms 4000", "--clients 1")
@@ -67,7 +67,8 @@ def handoff(s, date_format):
     s.wait(lambda: s.has_prefix("pelto4.log", "shown"), "the interview")
     s.wait(lambda: s.seen_window("^TfrmSDMain/Wardlock$"), "the lock-down program")
     s.screenshot("interview")
-    expected = cycle.input_bytes("127.0.0.1", "2", cycle.short_date(date_format), "1", orderer,
+    # Dated month/day/year whatever the workstation's format: the server reads it so.
+    expected = cycle.input_bytes("127.0.0.1", "2", cycle.short_date("M/d/yyyy"), "1", orderer,
                                  "3")
     seen = s.read_bytes(s.path("input-seen.txt"))
     s.expect(seen == expected, f"the input file was\n{seen!r}\nexpected\n{expected!r}")
