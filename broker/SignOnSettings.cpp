@@ -48,9 +48,9 @@ SignOnChoices SignOnSettings::Load() {
   return choices;
 }
 
-Bounds SignOnSettings::InitialBounds(int screenWidth, int screenHeight) const {
-  int width = kNormalWidth;
-  int height = kNormalHeight;
+Bounds SignOnSettings::InitialBounds(int screenWidth, int screenHeight, const ui::Dpi& dpi) const {
+  int width = dpi(kNormalWidth);
+  int height = dpi(kNormalHeight);
   if (Choice(siz_) != kSizeNormal) {
     const auto w = PieceAsInt(siz_, 2);
     const auto h = PieceAsInt(siz_, 3);
@@ -97,11 +97,11 @@ void SignOnSettings::Store(const SignOnChoices& choices, const Bounds& window) {
 }
 
 Bounds SignOnSettings::Apply(const SignOnChoices& choices, const Bounds& window, int screenWidth,
-                             int screenHeight) {
+                             int screenHeight, const ui::Dpi& dpi) {
   Bounds bounds = window;
   if (choices.size == kSizeNormal) {
-    bounds.width = kNormalWidth;
-    bounds.height = kNormalHeight;
+    bounds.width = dpi(kNormalWidth);
+    bounds.height = dpi(kNormalHeight);
   }
   if (choices.position == kPositionCenter) {
     const Bounds centred = Centred(bounds.width, bounds.height, screenWidth, screenHeight);

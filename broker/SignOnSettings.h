@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Registry.h"
+#include "ui/Dpi.h"
 
 namespace broker {
 
@@ -54,8 +55,9 @@ class SignOnSettings {
   // A background or font size that is not an integer raises the conversion error.
   SignOnChoices Load();
 
-  // Where the sign-on window opens on a screen of this size, from the loaded values.
-  Bounds InitialBounds(int screenWidth, int screenHeight) const;
+  // Where the sign-on window opens on a screen of this size, from the loaded values. The Normal
+  // size is the design's, at the display's DPI; a size the user left is kept as it was.
+  Bounds InitialBounds(int screenWidth, int screenHeight, const ui::Dpi& dpi = ui::Dpi()) const;
 
   // The sign-on window closes at these bounds: "Remember" stores them.
   void WindowClosing(const Bounds& window);
@@ -66,7 +68,7 @@ class SignOnSettings {
   // The window's bounds once the stored choices are applied: Normal resets the size, Center
   // moves it to the middle of the screen.
   static Bounds Apply(const SignOnChoices& choices, const Bounds& window, int screenWidth,
-                      int screenHeight);
+                      int screenHeight, const ui::Dpi& dpi = ui::Dpi());
 
   static SignOnChoices Defaults() { return SignOnChoices{}; }
 

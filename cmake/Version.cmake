@@ -28,7 +28,7 @@ set(QM_SHIPPED_FILES QM_PELTO.exe QM_PELTO_SD.exe QM_PELTO_KH.dll)
 # qm_version_resource(target DESCRIPTION text [MANIFEST] [FILE_VERSION a.b.c.d])
 #   Compiles a version resource into a Windows program or library: company, product and
 #   product version from the project, the file version from the project unless given. With
-#   MANIFEST a program also gets its manifest (common controls 6, system DPI awareness, run
+#   MANIFEST a program also gets its manifest (common controls 6, per-monitor DPI awareness, run
 #   as the invoker). Does nothing outside Windows trees.
 function(qm_version_resource target)
   cmake_parse_arguments(ARG "MANIFEST" "DESCRIPTION;FILE_VERSION" "" ${ARGN})

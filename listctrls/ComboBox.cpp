@@ -116,8 +116,8 @@ void TKXComboBox::SetDropDownOpen(bool open) {
     if (OnDropDown) OnDropDown();
     const int rows =
         list_.LongList() ? std::max(dropDownCount_, 3) : std::min(dropDownCount_, list_.Count());
-    const int listHeight = rows * list_.ItemHeight() + 5;
-    const int panelHeight = listHeight + (checkBoxes_ ? kPanelButtonHeight : 0);
+    const int listHeight = rows * list_.ItemHeight() + list_.Scaled(5);
+    const int panelHeight = listHeight + (checkBoxes_ ? list_.Scaled(kPanelButtonHeight) : 0);
     if (checkBoxes_) savedChecks_ = list_.CheckMarkDigits();
     dropDownOpen_ = true;
     view_.ShowDropPanel(listHeight, panelHeight, !dropButtonDown_);
@@ -321,17 +321,18 @@ void TKXComboBox::ListCheckClicked() {
 ComboLayout TKXComboBox::ArrangeParts(int width, int height, int fontTextHeight) {
   SetDropDownOpen(false);
   ComboLayout l;
-  l.editHeight = fontTextHeight + 8;
+  l.editHeight = fontTextHeight + list_.Scaled(8);
+  l.buttonWidth = list_.Scaled(13);
   l.height = std::max(height, l.editHeight);
   if (style_ == TKXComboStyle::kxcsSimple) {
     l.listTop = l.editHeight;
     l.listHeight = l.height - l.editHeight;
-    l.editRectRight = width - 5;
+    l.editRectRight = width - list_.Scaled(5);
   } else {
     l.height = l.editHeight;
-    l.buttonLeft = width - 18;
-    l.buttonHeight = l.editHeight - 5;
-    l.editRectRight = width - (l.buttonWidth + 5);
+    l.buttonLeft = width - list_.Scaled(18);
+    l.buttonHeight = l.editHeight - list_.Scaled(5);
+    l.editRectRight = width - (l.buttonWidth + list_.Scaled(5));
   }
   l.editRectBottom = l.height + 1;
   return l;

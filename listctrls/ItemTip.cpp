@@ -4,13 +4,14 @@
 
 namespace listctrls {
 
-TipRect PlaceItemTip(int textWidth, int listWidth, int x, bool checkBoxes, const WorkArea& area) {
+TipRect PlaceItemTip(int textWidth, int listWidth, int x, bool checkBoxes, const WorkArea& area,
+                     const ui::Dpi& dpi) {
   TipRect r{x, listWidth};
   if (checkBoxes) {
-    r.width -= kCheckBoxColumn;
-    r.x += kCheckBoxColumn;
+    r.width -= dpi(kCheckBoxColumn);
+    r.x += dpi(kCheckBoxColumn);
   }
-  if (r.width < textWidth) r.width = textWidth + 4;
+  if (r.width < textWidth) r.width = textWidth + dpi(4);
   if (area.known) {
     if (r.width >= area.right - area.left)
       r.x = area.left;

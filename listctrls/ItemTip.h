@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "ui/Dpi.h"
+
 namespace listctrls {
 
 struct TipRect {
@@ -18,8 +20,10 @@ struct WorkArea {
 };
 
 // listWidth: the list's client width (its content width in long mode); x: the item's left
-// edge on the screen; textWidth: the extent of the item's text.
-TipRect PlaceItemTip(int textWidth, int listWidth, int x, bool checkBoxes, const WorkArea& area);
+// edge on the screen; textWidth: the extent of the item's text. The check-box column and the
+// margin beside the text are the design's, at the list's DPI.
+TipRect PlaceItemTip(int textWidth, int listWidth, int x, bool checkBoxes, const WorkArea& area,
+                     const ui::Dpi& dpi = ui::Dpi());
 
 // The text a tip shows: an item beginning with two underscores shows a single space.
 std::string TipText(const std::string& shown);

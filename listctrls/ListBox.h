@@ -118,6 +118,7 @@ class TKXListBox {
   void HideTip() { native_.HideItemTip(); }
   int PageStep() const { return pageStep_; }
   int ItemHeight() const { return native_.ItemHeight(); }
+  int Scaled(int designPixels) const { return native_.Scaled(designPixels); }
   bool MultiSelect() const { return multiSelect_; }
   void SetMultiSelect(bool value);
   void MoveFocus(int target);

@@ -13,7 +13,7 @@ void TKXListBox::MouseDown(int x, int y) {
   if (!checkBoxes_) return;
   if (x < 0 || x > native_.ClientWidth() || y < 0 || y > native_.ClientHeight()) return;
   const int index = IndexAtY(y);
-  if (index >= 0 && (CheckEntireLine || x < kCheckBoxColumn)) ToggleCheck(index);
+  if (index >= 0 && (CheckEntireLine || x < native_.Scaled(kCheckBoxColumn))) ToggleCheck(index);
 }
 
 void TKXListBox::MouseMove(int x, int y) {
@@ -87,7 +87,7 @@ THostedPress TKXListBox::HostedLeftButtonDown(int x, int y) {
   // The strip right of the items is the scroll bar: the own one in long mode, else the native.
   if (x > area && x <= native_.Width() - 2 && y >= 0 && y < height)
     return longList_ ? THostedPress::ToScrollBar : THostedPress::ToNativeScrollBar;
-  if (checkBoxes_ && y >= height && y < height + kPanelButtonHeight && x >= 0 &&
+  if (checkBoxes_ && y >= height && y < height + native_.Scaled(kPanelButtonHeight) && x >= 0 &&
       x < native_.ClientWidth() + 4 && host_ != nullptr)
     host_->PanelButtonPressed(x <= (native_.ClientWidth() + 4) / 2);
   return THostedPress::None;

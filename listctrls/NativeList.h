@@ -47,6 +47,9 @@ class NativeList {
   virtual int ClientHeight() const = 0;
   virtual int AverageCharWidth() const = 0;
   virtual void SetTabStops(const std::vector<int>& dialogUnits) = 0;
+  // A length of the 96-DPI design in pixels at the control's DPI (the check-box column, the
+  // panel's buttons, the margins).
+  virtual int Scaled(int designPixels) const { return designPixels; }
 
   // Painting.
   virtual void SetRedraw(bool on) = 0;

@@ -1,24 +1,12 @@
 #include "ui/Controls.h"
 
 #include "ui/Application.h"
-#include "ui/Fonts.h"
+#include "ui/WindowDpi.h"
 
 namespace ui {
 
 HFONT DialogFont(bool bold) {
-  static HFONT plain = nullptr;
-  static HFONT heavy = nullptr;
-  HFONT& font = bold ? heavy : plain;
-  if (font == nullptr) {
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(fonts::kDialogPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    font = CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, fonts::kDialogFace);
-    if (font == nullptr) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  }
-  return font;
+  return DialogFontAt(SystemDpi(), bold);
 }
 
 HWND CreateControl(const char* className, const std::string& text, DWORD style, int x, int y,

@@ -7,26 +7,26 @@
 namespace ui {
 namespace {
 
-int Box(const std::string& text, const char* caption, UINT flags) {
+int ShowBox(const std::string& text, const char* caption, UINT flags) {
   return MessageBoxA(GetActiveWindow(), text.c_str(), caption, flags | MB_TASKMODAL);
 }
 
 }  // namespace
 
 void ShowMessage(const std::string& text) {
-  Box(text, Application::Instance().Title().c_str(), MB_OK);
+  ShowBox(text, Application::Instance().Title().c_str(), MB_OK);
 }
 
 void ErrorDialog(const std::string& text) {
-  Box(text, kErrorCaption, MB_OK | MB_ICONERROR);
+  ShowBox(text, kErrorCaption, MB_OK | MB_ICONERROR);
 }
 
 ModalResult WarningDialog(const std::string& text, WarningButtons buttons) {
   if (buttons == WarningButtons::YesNo) {
-    return Box(text, kWarningCaption, MB_YESNO | MB_ICONWARNING) == IDYES ? ModalResult::Yes
-                                                                          : ModalResult::No;
+    return ShowBox(text, kWarningCaption, MB_YESNO | MB_ICONWARNING) == IDYES ? ModalResult::Yes
+                                                                              : ModalResult::No;
   }
-  Box(text, kWarningCaption, MB_OK | MB_ICONWARNING);
+  ShowBox(text, kWarningCaption, MB_OK | MB_ICONWARNING);
   return ModalResult::Ok;
 }
 

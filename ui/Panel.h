@@ -18,6 +18,7 @@ class Panel : public Window {
   bool CreateChild(HWND parent, int x, int y, int width, int height, Bevel bevel,
                    int borderWidth = 0);
   void SetBounds(int x, int y, int width, int height);
+  void SetBorderWidth(int width) { border_ = width; }
   // The client area inside the bevel and the border, where the panel's content goes.
   RECT Inner() const;
   // Called whenever the panel changes size, with its new client width and height.

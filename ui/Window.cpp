@@ -5,6 +5,7 @@
 
 #include "platform/CallbackErrors.h"
 #include "ui/Application.h"
+#include "ui/WindowDpi.h"
 
 namespace ui {
 namespace {
@@ -114,8 +115,24 @@ void Form::Close() {
   if (Handle() != nullptr) SendMessageA(Handle(), WM_CLOSE, 0, 0);
 }
 
+void Form::SetOuterBounds(const Box& outer) {
+  if (Handle() != nullptr)
+    SetWindowPos(Handle(), nullptr, outer.left, outer.top, outer.width, outer.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::StartLayout() {
+  follower_.Start(WindowDpi(Handle()));
+}
+
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_DPICHANGED: {
+      const auto* r = reinterpret_cast<const RECT*>(lParam);
+      follower_.Changed(Dpi(HIWORD(wParam)),
+                        Box{r->left, r->top, r->right - r->left, r->bottom - r->top});
+      return 0;
+    }
     case WM_CLOSE:
       if (inModal_) {
         // A modal form is hidden, not destroyed, so the caller can still read its fields.

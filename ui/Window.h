@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/CallbackErrors.h"
+#include "ui/Dpi.h"
 
 namespace ui {
 
@@ -70,7 +71,10 @@ class Made;
 // something) waits until that handler is done, so the window and what the handler uses stay
 // until then. And the program's main form (Application's main window) ends the program when
 // its window goes.
-class Form : public Window {
+//
+// A form lays itself out for the DPI of the display it is on (LayOut, from StartLayout once its
+// controls exist) and again whenever the window moves to a display of another DPI.
+class Form : public Window, public ScaledWindow {
  public:
   void Show();
   void Hide();
@@ -80,9 +84,17 @@ class Form : public Window {
   int ShowModal();
   int ModalResultValue() const { return modalResult_; }
   void SetModalResult(int result) { modalResult_ = result; }
+  // The DPI the form is laid out for.
+  const Dpi& FormDpi() const { return follower_.Current(); }
+
+  // ScaledWindow: the form takes the rectangle; the default layout has nothing to place.
+  void SetOuterBounds(const Box& outer) override;
+  void LayOut(const Dpi&) override {}
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Lays the form out for the DPI of the display its window is on.
+  void StartLayout();
 
   // Runs one of the form's handlers: an exception ends only it and is reported, and a close
   // asked for meanwhile is carried out once the outermost handler is done.
@@ -108,6 +120,7 @@ class Form : public Window {
   bool inModal_ = false;
   int running_ = 0;
   bool closePending_ = false;
+  DpiFollower follower_{*this};
 };
 
 // A form as it is made: on the stack, as a member, or by std::make_unique<ui::Made<TheForm>>.

@@ -28,6 +28,8 @@ TfrmSelDiv::TfrmSelDiv() {
   ui::CreateButton(self, "&Cancel", IDCANCEL, 208, 60, 85, 25);
   ui::CreateButton(self, "Help", kHelpId, 208, 92, 85, 25);
   focus_.SetInitial(list_);
+  design_.Capture(self);
+  StartLayout();
 }
 
 void TfrmSelDiv::SetItems(const std::vector<std::string>& items) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "ui/Window.h"
+#include "ui/WindowDpi.h"
 
 namespace broker::win32 {
 
@@ -16,9 +17,12 @@ inline int ScreenHeight() {
   return GetSystemMetrics(SM_CYSCREEN);
 }
 
-// A top-level window of this outer size in the middle of the screen.
-inline ui::Window::Params Centred(const char* className, const char* caption, int width,
-                                  int height, bool sizeable) {
+// A top-level window of this outer size of the design in the middle of the screen, at the
+// system's DPI (each form lays itself out for its display's once made).
+inline ui::Window::Params Centred(const char* className, const char* caption, int designWidth,
+                                  int designHeight, bool sizeable) {
+  const ui::Dpi dpi = ui::SystemDpi();
+  const int width = dpi(designWidth), height = dpi(designHeight);
   ui::Window::Params p{className, caption};
   if (sizeable) {
     p.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;

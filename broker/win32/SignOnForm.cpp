@@ -3,18 +3,34 @@
 #include "broker/win32/SignOnForms.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "broker/win32/FormPlacement.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Help.h"
 #include "ui/TextControls.h"
+#include "ui/WindowDpi.h"
 
 namespace broker::win32 {
 namespace {
 
+// The design, at 96 DPI.
 constexpr int kLowerHeight = 120;
 constexpr int kStripHeight = 26;
+constexpr int kIntroBorder = 4;
+constexpr int kPictureSize = 80;
+constexpr ui::Box kPicture{8, 6, kPictureSize, kPictureSize};
+constexpr ui::Box kAccessLabel{100, 14, 80, 16};
+constexpr ui::Box kAccessCode{185, 10, 140, 22};
+constexpr ui::Box kVerifyLabel{100, 50, 80, 16};
+constexpr ui::Box kVerifyCode{185, 46, 140, 22};
+// The buttons keep to the window's right edge: their left is counted from it.
+constexpr ui::Box kOk{110, 8, 95, 30};
+constexpr ui::Box kCancel{110, 48, 95, 30};
+// In each box of the strip.
+constexpr int kBoxMargin = 2;
+constexpr int kBoxTextTop = 4, kBoxTextHeight = 14, kBoxGap = 4;
 constexpr int kHelpTopicSignOn = 1;
 
 HBITMAP LoadPicture(const char* name) {
@@ -26,7 +42,7 @@ HBITMAP LoadPicture(const char* name) {
 
 TfrmSignon::TfrmSignon(SignOnSettings& settings) : settings_(settings) {
   const SignOnChoices choices = settings_.Load();
-  ui::Window::Params p = Centred("TfrmSignon", kSignOnCaption, 500, 314, true);
+  ui::Window::Params p = Centred("TfrmSignon", kSignOnCaption, kNormalWidth, 314, true);
   if (!Create(p)) return;
   const HWND self = Handle();
 
@@ -66,39 +82,67 @@ TfrmSignon::TfrmSignon(SignOnSettings& settings) : settings_(settings) {
                    GetWindowLongA(boxValues_[i], GWL_STYLE) | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
   }
 
-  const Bounds b = settings_.InitialBounds(ScreenWidth(), ScreenHeight());
+  const Bounds b = settings_.InitialBounds(ScreenWidth(), ScreenHeight(), ui::WindowDpi(self));
   MoveWindow(self, b.left, b.top, b.width, b.height, FALSE);
-  Layout();
-  ApplyIntroLook(choices);
+  choices_ = choices;
+  StartLayout();
   focus_.SetInitial(access_);
+}
+
+void TfrmSignon::LayOut(const ui::Dpi& dpi) {
+  ui::ApplyDialogFonts(Handle(), dpi);
+  ApplyIntroLook(choices_);
+  if (pictureBitmap_) {
+    // The picture at the display's DPI; the control takes the size of its picture.
+    pictureShown_.Reset(static_cast<HBITMAP>(
+        CopyImage(pictureBitmap_.Get(), IMAGE_BITMAP, dpi(kPictureSize), dpi(kPictureSize), 0)));
+    SendMessageA(
+        picture_, STM_SETIMAGE, IMAGE_BITMAP,
+        reinterpret_cast<LPARAM>(pictureShown_ ? pictureShown_.Get() : pictureBitmap_.Get()));
+  }
+  introPanel_.SetBorderWidth(dpi(kIntroBorder));
+  Layout();
 }
 
 void TfrmSignon::Layout() {
   if (Handle() == nullptr) return;
+  const ui::Dpi& dpi = FormDpi();
   RECT client;
   GetClientRect(Handle(), &client);
   const int w = client.right;
   const int h = client.bottom;
-  introPanel_.SetBounds(0, 0, w, h > kLowerHeight ? h - kLowerHeight : 0);
+  const int lower = dpi(kLowerHeight), strip = dpi(kStripHeight);
+  introPanel_.SetBounds(0, 0, w, h > lower ? h - lower : 0);
   const RECT inner = introPanel_.Inner();
   Move(memo_, inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top);
-  lowerPanel_.SetBounds(0, h - kLowerHeight, w, kLowerHeight);
-  Move(ok_, w - 110, 8, 95, 30);
-  Move(cancel_, w - 110, 48, 95, 30);
-  strip_.SetBounds(0, kLowerHeight - kStripHeight, w, kStripHeight);
-  const int boxWidth = w / 4;
+  lowerPanel_.SetBounds(0, h - lower, w, lower);
+  const ui::Box picture = dpi(kPicture);
+  Move(picture_, picture.left, picture.top, picture.width, picture.height);
+  ui::Place(accessLabel_, kAccessLabel, dpi);
+  ui::Place(access_, kAccessCode, dpi);
+  ui::Place(verifyLabel_, kVerifyLabel, dpi);
+  ui::Place(verify_, kVerifyCode, dpi);
+  for (const auto& [button, design] : {std::pair{ok_, kOk}, std::pair{cancel_, kCancel}}) {
+    const ui::Box b = dpi(design);
+    Move(button, w - b.left, b.top, b.width, b.height);
+  }
+  strip_.SetBounds(0, lower - strip, w, strip);
+  const int boxWidth = w / 4, margin = dpi(kBoxMargin);
+  const int textTop = dpi(kBoxTextTop), textHeight = dpi(kBoxTextHeight), gap = dpi(kBoxGap);
   for (int i = 0; i < 4; ++i) {
-    boxes_[i].SetBounds(i * boxWidth + 2, 2, boxWidth - 4, kStripHeight - 4);
+    boxes_[i].SetBounds(i * boxWidth + margin, margin, boxWidth - 2 * margin, strip - 2 * margin);
     // Each value starts just after its caption, so a longer name still fits its pane.
     const int captionWidth = ui::TextWidth(boxLabels_[i]);
-    Move(boxLabels_[i], 4, 4, captionWidth, 14);
-    const int valueLeft = 4 + captionWidth + 4;
-    Move(boxValues_[i], valueLeft, 4, std::max(0, boxWidth - 8 - valueLeft), 14);
+    Move(boxLabels_[i], gap, textTop, captionWidth, textHeight);
+    const int valueLeft = gap + captionWidth + gap;
+    Move(boxValues_[i], valueLeft, textTop, std::max(0, boxWidth - 2 * gap - valueLeft),
+         textHeight);
   }
 }
 
 void TfrmSignon::ApplyIntroLook(const SignOnChoices& choices) {
-  const HFONT font = ui::CreatePointFont({choices.font.name, choices.font.size});
+  choices_ = choices;
+  const HFONT font = ui::CreateScaledFont(choices.font.name.c_str(), choices.font.size, FormDpi());
   if (font != nullptr) {
     ui::SetControlFont(memo_, font);
     introFont_.Reset(font);
@@ -164,7 +208,8 @@ void TfrmSignon::ShowProperties() {
   if (!dialog.Execute()) return;
   const SignOnChoices choices = dialog.Choices();
   settings_.Store(choices, WindowBounds());
-  const Bounds b = SignOnSettings::Apply(choices, WindowBounds(), ScreenWidth(), ScreenHeight());
+  const Bounds b =
+      SignOnSettings::Apply(choices, WindowBounds(), ScreenWidth(), ScreenHeight(), FormDpi());
   MoveWindow(Handle(), b.left, b.top, b.width, b.height, TRUE);
   ApplyIntroLook(choices);
 }

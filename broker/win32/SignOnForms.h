@@ -14,6 +14,7 @@
 #include "broker/VCEdit.h"
 #include "platform/win32/Handles.h"
 #include "ui/Buttons.h"
+#include "ui/DesignLayout.h"
 #include "ui/Focus.h"
 #include "ui/FontDialog.h"
 #include "ui/Panel.h"
@@ -57,6 +58,7 @@ class TfrmSignon : public ui::Form, public SignOnWindowView {
   void Close() override;
 
   Bounds WindowBounds() const;
+  void LayOut(const ui::Dpi& dpi) override;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -74,7 +76,8 @@ class TfrmSignon : public ui::Form, public SignOnWindowView {
   HWND memo_ = nullptr, access_ = nullptr, verify_ = nullptr, ok_ = nullptr, cancel_ = nullptr;
   HWND picture_ = nullptr, accessLabel_ = nullptr, verifyLabel_ = nullptr;
   HWND boxLabels_[4] = {}, boxValues_[4] = {};
-  platform::win32::OwnedBitmap pictureBitmap_, okGlyph_;
+  platform::win32::OwnedBitmap pictureBitmap_, pictureShown_, okGlyph_;
+  SignOnChoices choices_;
   platform::win32::OwnedFont introFont_;
   platform::win32::OwnedBrush introBrush_;
   ui::DefaultButton default_;
@@ -88,6 +91,7 @@ class TfrmSignonProperties : public ui::Form {
   // Loads the settings and shows them; true when closed with OK.
   bool Execute();
   SignOnChoices Choices() const;
+  void LayOut(const ui::Dpi& dpi) override { design_.Apply(dpi); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -95,6 +99,7 @@ class TfrmSignonProperties : public ui::Form {
  private:
   void Show(const SignOnChoices& choices);
   SignOnSettings& settings_;
+  ui::DesignLayout design_;
   ui::RadioGroup position_, size_, background_;
   ui::PointFont font_;
   ui::DefaultButton default_;
@@ -105,6 +110,7 @@ class TfrmSignonProperties : public ui::Form {
 class TfrmSignonMessage : public ui::Form {
  public:
   explicit TfrmSignonMessage(const std::vector<std::string>& lines);
+  void LayOut(const ui::Dpi& dpi) override;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -126,11 +132,13 @@ class TfrmSelDiv : public ui::Form, public DivisionView {
   int SelectedIndex() const override;
   void Run(TDivisionWindow& window) override;
   void Close() override;
+  void LayOut(const ui::Dpi& dpi) override { design_.Apply(dpi); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  ui::DesignLayout design_;
   TDivisionWindow* logic_ = nullptr;
   HWND list_ = nullptr;
   ui::DefaultButton default_;
@@ -151,12 +159,14 @@ class TfrmVCEdit : public ui::Form, public VCEditView {
   void FocusConfirmCode() override;
   bool Run(TVCEdit& edit) override;
   void CloseOk() override;
+  void LayOut(const ui::Dpi& dpi) override { design_.Apply(dpi); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void UpdateDefault();
+  ui::DesignLayout design_;
   TVCEdit* logic_ = nullptr;
   HWND old_ = nullptr, new_ = nullptr, confirm_ = nullptr, ok_ = nullptr;
   bool newChanged_ = false;

@@ -27,22 +27,29 @@ TfrmSignonMessage::TfrmSignonMessage(const std::vector<std::string>& lines) {
   close_ = ui::CreateButton(buttonPanel_.Handle(), "&Close", IDOK, 0, 8, kCloseButtonWidth,
                             kCloseButtonHeight, true);
   default_.Set(close_);
-  buttonPanel_.OnResize = [this](int width, int) {
-    Move(close_, (width - kCloseButtonWidth) / 2, (kMessagePanelHeight - kCloseButtonHeight) / 2,
-         kCloseButtonWidth, kCloseButtonHeight);
+  buttonPanel_.OnResize = [this](int width, int height) {
+    const ui::Dpi& dpi = FormDpi();
+    const int w = dpi(kCloseButtonWidth), h = dpi(kCloseButtonHeight);
+    Move(close_, (width - w) / 2, (height - h) / 2, w, h);
   };
   focus_.SetInitial(close_);
+  StartLayout();
+}
+
+void TfrmSignonMessage::LayOut(const ui::Dpi& dpi) {
+  ui::ApplyDialogFonts(Handle(), dpi);
   Layout();
 }
 
 void TfrmSignonMessage::Layout() {
   RECT client;
   GetClientRect(Handle(), &client);
-  const int h = client.bottom > kMessagePanelHeight ? client.bottom - kMessagePanelHeight : 0;
+  const int panel = FormDpi()(kMessagePanelHeight);
+  const int h = client.bottom > panel ? client.bottom - panel : 0;
   memoPanel_.SetBounds(0, 0, client.right, h);
   const RECT inner = memoPanel_.Inner();
   Move(memo_, inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top);
-  buttonPanel_.SetBounds(0, h, client.right, kMessagePanelHeight);
+  buttonPanel_.SetBounds(0, h, client.right, panel);
 }
 
 LRESULT TfrmSignonMessage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -38,6 +38,8 @@ TfrmSignonProperties::TfrmSignonProperties(SignOnSettings& settings) : settings_
   ui::CreateButton(self, "Help", kHelpId, 272, 76, 90, 25);
   ui::CreateButton(self, "&Defaults", kDefaultsId, 272, 108, 90, 25);
   focus_.SetInitial(position_.Buttons().empty() ? nullptr : position_.Buttons()[0]);
+  design_.Capture(self);
+  StartLayout();
 }
 
 void TfrmSignonProperties::Show(const SignOnChoices& choices) {

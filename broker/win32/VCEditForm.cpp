@@ -21,6 +21,8 @@ TfrmVCEdit::TfrmVCEdit() {
   ui::CreateButton(self, "Cancel", IDCANCEL, 138, 112, 80, 25);
   ui::CreateButton(self, "Help", kHelpId, 226, 112, 80, 25);
   focus_.SetInitial(old_);
+  design_.Capture(self);
+  StartLayout();
 }
 
 void TfrmVCEdit::SetFixedOldCode(std::string_view code) {

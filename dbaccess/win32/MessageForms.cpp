@@ -1,6 +1,7 @@
 #include "dbaccess/win32/MessageForms.h"
 
 #include "ui/Controls.h"
+#include "ui/WindowDpi.h"
 
 namespace dbaccess::win32 {
 namespace {
@@ -10,9 +11,12 @@ constexpr int kHelpButton = 101;
 constexpr int kPrintButton = 102;
 constexpr int kProblemList = 103;
 
-// Dialog-like top-level window of the given outer size, centred on the screen.
-ui::Window::Params DialogParams(const char* className, const std::string& title, int width,
-                                int height) {
+// Dialog-like top-level window of the given outer size of the design, centred on the screen, at
+// the system's DPI.
+ui::Window::Params DialogParams(const char* className, const std::string& title, int designWidth,
+                                int designHeight) {
+  const ui::Dpi dpi = ui::SystemDpi();
+  const int width = dpi(designWidth), height = dpi(designHeight);
   ui::Window::Params p{className, title};
   p.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   p.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -78,6 +82,8 @@ TFrmDisplayError::TFrmDisplayError(const TQDErrorObj& error, bool helpVisible,
                                             75, 23, self, kHelpButton);
   ui::SetControlFont(helpButton, bold);
   ShowWindow(helpButton, helpVisible ? SW_SHOW : SW_HIDE);
+  design_.Capture(self);
+  StartLayout();
 }
 
 LRESULT TFrmDisplayError::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -110,6 +116,8 @@ TFrmDisplayHelp::TFrmDisplayHelp(const TQDHelpObj& help) {
   const HWND print = ui::CreateControl("BUTTON", "&Print", BS_PUSHBUTTON | WS_TABSTOP, 210, 88, 75,
                                        23, self, kPrintButton);
   ShowWindow(print, SW_HIDE);
+  design_.Capture(self);
+  StartLayout();
 }
 
 LRESULT TFrmDisplayHelp::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -131,6 +139,8 @@ TfrmDataProblemList::TfrmDataProblemList() {
                             269, 96, self, kProblemList);
   ui::CreateControl("BUTTON", "&Help", BS_PUSHBUTTON | WS_TABSTOP, 102, 106, 75, 23, self,
                     kHelpButton);
+  design_.Capture(self);
+  StartLayout();
 }
 
 void TfrmDataProblemList::ShowProblems(

@@ -6,6 +6,7 @@
 
 #include "dbaccess/Access.h"
 #include "dbaccess/Filer.h"
+#include "ui/DesignLayout.h"
 #include "ui/Window.h"
 
 namespace dbaccess::win32 {
@@ -15,12 +16,14 @@ class TFrmDisplayError : public ui::Form {
  public:
   TFrmDisplayError(const TQDErrorObj& error, bool helpVisible, const HelpObjects& help);
   int Run() { return ShowModal(); }
+  void LayOut(const ui::Dpi& dpi) override { design_.Apply(dpi); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   const HelpObjects& help_;
+  ui::DesignLayout design_;
 };
 
 // One help item, modal.
@@ -28,9 +31,13 @@ class TFrmDisplayHelp : public ui::Form {
  public:
   explicit TFrmDisplayHelp(const TQDHelpObj& help);
   int Run() { return ShowModal(); }
+  void LayOut(const ui::Dpi& dpi) override { design_.Apply(dpi); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  ui::DesignLayout design_;
 };
 
 // The bound controls whose required value is missing; not modal.
@@ -39,12 +46,14 @@ class TfrmDataProblemList : public ui::Form, public ProblemListView {
   TfrmDataProblemList();
   void ShowProblems(const std::vector<std::pair<std::string, TQDBoundControl*>>& items) override;
   void CloseProblems() override { Hide(); }
+  void LayOut(const ui::Dpi& dpi) override { design_.Apply(dpi); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void Pick(int index);
+  ui::DesignLayout design_;
   HWND list_ = nullptr;
   std::vector<std::pair<std::string, TQDBoundControl*>> items_;
 };

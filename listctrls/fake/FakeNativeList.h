@@ -9,6 +9,7 @@
 
 #include "base/Strings.h"
 #include "listctrls/NativeList.h"
+#include "ui/Dpi.h"
 
 namespace listctrls::fake {
 
@@ -22,6 +23,7 @@ class FakeNativeList : public NativeList {
   };
 
   int Count() const override { return static_cast<int>(items.size()); }
+  int Scaled(int designPixels) const override { return dpi(designPixels); }
   int AddString(const std::string& shown) override { return InsertString(-1, shown); }
   int InsertString(int index, const std::string& shown) override {
     if (refuse) return -1;
@@ -120,6 +122,7 @@ class FakeNativeList : public NativeList {
   int top = 0;
   int caret = -1;
   int itemHeight = 16;
+  ui::Dpi dpi;       // the control's, for the lengths of the design
   int height = 104;  // six whole rows: page step 5
   int clientWidth = 120;
   int avgCharWidth = 7;

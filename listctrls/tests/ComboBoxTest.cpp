@@ -390,3 +390,27 @@ TEST_F(ComboBoxTest, PressesRightOfTheItemsGoToTheScrollBar) {
   EXPECT_EQ(combo.List().HostedLeftButtonDown(right - 5, 10), THostedPress::ToScrollBar);
   EXPECT_EQ(combo.ItemIndex(), -1);  // no item taken
 }
+
+TEST_F(ComboBoxTest, AtAHigherDpiTheDesignedPartsScaleAndTheRowsFollowTheItemHeight) {
+  native.dpi = ui::Dpi(144);
+  native.itemHeight = 23;  // the font's text height, grown with the display, + 3
+  ComboLayout l = combo.ArrangeParts(180, 40, 19);
+  EXPECT_EQ(l.editHeight, 19 + 12);
+  combo.SetStyle(TKXComboStyle::kxcsDropDown);
+  l = combo.ArrangeParts(180, 40, 19);
+  EXPECT_EQ(l.buttonWidth, 20);  // 13 * 1.5, rounded
+  EXPECT_EQ(l.buttonLeft, 180 - 27);
+  EXPECT_EQ(l.buttonHeight, 31 - 8);
+
+  Short();
+  combo.List().Add("3^GAMMA");
+  combo.SetCheckBoxes(true);
+  combo.SetDropDownOpen(true);
+  EXPECT_EQ(view.listHeight, 3 * 23 + 8);
+  EXPECT_EQ(view.panelHeight, view.listHeight + 32);  // the OK and Cancel strip, 21 * 1.5
+  combo.List().MouseDown(20, 23 + 5);                 // inside the wider check-box column
+  EXPECT_EQ(combo.List().CheckMarks(1), 1);
+  combo.List().HostedLeftButtonDown(100, native.ClientHeight() + 28);  // Cancel, low in its strip
+  combo.List().HostedLeftButtonUp();
+  EXPECT_EQ(view.pressed, 2);
+}

@@ -13,6 +13,15 @@ TEST(ItemTip, IsAsWideAsTheListOrTheTextPlusFour) {
   EXPECT_EQ(boxed.x, 65);
 }
 
+TEST(ItemTip, ScalesItsMarginAndTheCheckBoxColumnWithTheDpi) {
+  const WorkArea none;
+  EXPECT_EQ(PlaceItemTip(450, 180, 50, false, none, ui::Dpi(144)).width, 456);
+  const TipRect boxed = PlaceItemTip(60, 180, 50, true, none, ui::Dpi(144));
+  EXPECT_EQ(boxed.width, 180 - 23);  // 15 * 1.5, rounded
+  EXPECT_EQ(boxed.x, 50 + 23);
+  EXPECT_EQ(PlaceItemTip(600, 240, 50, false, none, ui::Dpi(192)).width, 608);
+}
+
 TEST(ItemTip, StaysInsideTheWorkArea) {
   const WorkArea area{true, 0, 1000};
   EXPECT_EQ(PlaceItemTip(300, 120, 900, false, area).x, 1000 - 304);

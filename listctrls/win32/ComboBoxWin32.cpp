@@ -6,6 +6,7 @@
 #include "listctrls/win32/ItemTipWin32.h"
 #include "platform/win32/Handles.h"
 #include "ui/Controls.h"
+#include "ui/WindowDpi.h"
 
 namespace listctrls::win32 {
 namespace {
@@ -134,7 +135,10 @@ class TKXComboBoxWnd::Button : public ui::Window {
         if (bitmap_) {
           const platform::win32::OwnedMemoryDC mem(CreateCompatibleDC(dc));
           HGDIOBJ old = SelectObject(mem.Get(), bitmap_.Get());
-          BitBlt(dc, (rc.right - 9) / 2, (rc.bottom - 7) / 2, 9, 7, mem.Get(), 0, 0, SRCCOPY);
+          // The 9 by 7 arrow at the combo box's DPI.
+          const int w = owner_->dpi_(9), h = owner_->dpi_(7);
+          StretchBlt(dc, (rc.right - w) / 2, (rc.bottom - h) / 2, w, h, mem.Get(), 0, 0, 9, 7,
+                     SRCCOPY);
           SelectObject(mem.Get(), old);
         }
         EndPaint(Handle(), &ps);
@@ -175,7 +179,8 @@ TKXComboBoxWnd::TKXComboBoxWnd(HWND parent, int id, RECT b, const ComboOptions& 
   p.parent = parent;
   Create(p);
   SetWindowLongPtrA(Handle(), GWLP_ID, id);
-  font_ = ui::DialogFont();
+  dpi_ = ui::WindowDpi(parent);
+  font_ = ui::DialogFontAt(dpi_);
   edit_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL, 0,
                           0, p.width, 20, Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -234,7 +239,7 @@ void TKXComboBoxWnd::Arrange() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (panelEdit_) {
     MoveWindow(panelEdit_->Handle(), 0, 0, width, l.editHeight, TRUE);
-    MoveWindow(edit_, 2, 3, width - 4, l.editHeight - 5, TRUE);
+    MoveWindow(edit_, dpi_(2), dpi_(3), width - dpi_(4), l.editHeight - dpi_(5), TRUE);
   } else {
     MoveWindow(edit_, 0, 0, width, l.editHeight, TRUE);
   }
@@ -244,8 +249,21 @@ void TKXComboBoxWnd::Arrange() {
     RECT er;
     GetClientRect(edit_, &er);
     MoveWindow(button_->Handle(), er.right - l.buttonWidth - 1, 0, l.buttonWidth, er.bottom, TRUE);
-    SendMessageA(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, l.buttonWidth + 3));
+    SendMessageA(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, l.buttonWidth + dpi_(3)));
   }
+}
+
+void TKXComboBoxWnd::SetDpi(const ui::Dpi& dpi, RECT b) {
+  model_->SetDropDownOpen(false);
+  dpi_ = dpi;
+  font_ = ui::DialogFontAt(dpi_);
+  SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+  for (HWND button : {ok_, cancel_})
+    if (button != nullptr) SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+  list_->SetDpi(dpi_);
+  // Arrange runs from the resize; a box of the same size is arranged all the same.
+  MoveWindow(Handle(), b.left, b.top, b.right - b.left, b.bottom - b.top, TRUE);
+  Arrange();
 }
 
 void TKXComboBoxWnd::SetEnabled(bool enabled) {
@@ -304,8 +322,9 @@ void TKXComboBoxWnd::ShowDropPanel(int listHeight, int panelHeight, bool capture
   if (ok_ != nullptr) {
     SendMessageA(ok_, BM_SETSTATE, FALSE, 0);
     SendMessageA(cancel_, BM_SETSTATE, FALSE, 0);
-    MoveWindow(ok_, 0, listHeight, width / 2, kPanelButtonHeight, TRUE);
-    MoveWindow(cancel_, width / 2, listHeight, width - width / 2, kPanelButtonHeight, TRUE);
+    const int buttons = dpi_(kPanelButtonHeight);
+    MoveWindow(ok_, 0, listHeight, width / 2, buttons, TRUE);
+    MoveWindow(cancel_, width / 2, listHeight, width - width / 2, buttons, TRUE);
   }
   SetWindowPos(panel_->Handle(), HWND_TOPMOST, host.left, host.bottom, width, panelHeight,
                SWP_NOACTIVATE | SWP_SHOWWINDOW);

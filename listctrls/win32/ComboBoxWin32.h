@@ -38,6 +38,8 @@ class TKXComboBoxWnd : public ui::Window, public ComboView {
   HWND OkButton() const { return ok_; }
   HWND CancelButton() const { return cancel_; }
   void SetEnabled(bool enabled);
+  // Lays the combo box out for a DPI at these bounds in its parent (already at that DPI).
+  void SetDpi(const ui::Dpi& dpi, RECT bounds);
 
   // ComboView
   std::string EditText() const override;
@@ -65,6 +67,7 @@ class TKXComboBoxWnd : public ui::Window, public ComboView {
   bool OwnsWindow(HWND window) const;
 
   HFONT font_ = nullptr;
+  ui::Dpi dpi_;
   HWND edit_ = nullptr;
   ui::Subclass editHook_;  // the edit's messages come to EditMessage first
   HWND ok_ = nullptr, cancel_ = nullptr;

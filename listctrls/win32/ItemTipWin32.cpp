@@ -148,7 +148,10 @@ void TItemTip::UpdateAndShow(bool capture) {
   WorkArea area;
   RECT work{};
   if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) area = {true, work.left, work.right};
-  const TipRect r = PlaceItemTip(LOWORD(extent), listWidth, x_, list_->Model().CheckBoxes(), area);
+  const TipRect r = PlaceItemTip(LOWORD(extent), listWidth, x_, list_->Model().CheckBoxes(), area,
+                                 list_->ListDpi());
+  asked_ = RECT{r.x, y_, r.x + r.width, y_ + list_->ItemHeight()};
+  textWidth_ = LOWORD(extent);
   showing_ = true;
   if (GetCapture() == nullptr && capture) SetCapture(list_->Handle());
   SetWindowPos(handle_, HWND_TOPMOST, r.x, y_, r.width, list_->ItemHeight(),

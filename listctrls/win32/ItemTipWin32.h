@@ -31,6 +31,9 @@ class TItemTip {
   TKXListBoxWnd* List() const { return list_; }
   int Index() const { return index_; }
   HWND Handle() const { return handle_; }
+  // Where the tip last asked to be, and the width of the text it measured for it.
+  RECT AskedRect() const { return asked_; }
+  int TextWidth() const { return textWidth_; }
   void ListGone(TKXListBoxWnd* list);
 
  private:
@@ -49,6 +52,8 @@ class TItemTip {
   int index_ = -1;
   int x_ = 0, y_ = 0;
   bool selected_ = false;
+  RECT asked_{};
+  int textWidth_ = 0;
 };
 
 int AverageCharWidth(HFONT font);

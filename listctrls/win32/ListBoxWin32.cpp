@@ -8,6 +8,7 @@
 #include "listctrls/win32/ItemTipWin32.h"
 #include "platform/win32/Handles.h"
 #include "ui/Controls.h"
+#include "ui/WindowDpi.h"
 
 namespace listctrls::win32 {
 namespace {
@@ -30,14 +31,15 @@ TKXListBoxWnd::TKXListBoxWnd(HWND parent, int id, RECT b, bool longList) {
   // An item message whose handling failed answers as the control answers a bad request.
   hook_.Attach(
       hwnd_, this, [this](UINT m, WPARAM w, LPARAM l) { return Message(m, w, l); }, LB_ERR);
-  SetFont(ui::DialogFont());
+  dpi_ = ui::WindowDpi(parent);
+  SetFont(ui::DialogFontAt(dpi_));
   model_ = std::make_unique<TKXListBox>(*this);
   if (longList) {
     scrollBar_ = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 10, 10,
                                  parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     scrollBarTag_.Attach(scrollBar_, this);
     SetScrollRange(scrollBar_, SB_CTL, 0, 100, FALSE);
-    model_->SetScrollBarWidth(GetSystemMetrics(SM_CXVSCROLL));
+    model_->SetScrollBarWidth(ui::SystemMetricForDpi(SM_CXVSCROLL, dpi_));
     model_->SetLongList(true);
     PlaceScrollBar();
   }
@@ -72,6 +74,18 @@ void TKXListBoxWnd::SetFont(HFONT font) {
   if (model_) model_->FontChanged();
 }
 
+void TKXListBoxWnd::SetDpi(const ui::Dpi& dpi) {
+  dpi_ = dpi;
+  if (scrollBar_ != nullptr) model_->SetScrollBarWidth(ui::SystemMetricForDpi(SM_CXVSCROLL, dpi_));
+  SetFont(ui::DialogFontAt(dpi_));
+  // Items already added keep the height they were measured with: measure them again.
+  const int count = Count();
+  for (int i = 0; i < count; ++i)
+    if (ItemHeightAt(i) > 0) Native(LB_SETITEMHEIGHT, static_cast<WPARAM>(i), itemHeight_);
+  PlaceScrollBar();
+  Invalidate();
+}
+
 void TKXListBoxWnd::SetBounds(RECT b) {
   MoveWindow(hwnd_, b.left, b.top, b.right - b.left, b.bottom - b.top, TRUE);
   model_->Resized();
@@ -88,7 +102,7 @@ void TKXListBoxWnd::PlaceScrollBar() {
   RECT r;
   GetWindowRect(hwnd_, &r);
   MapWindowPoints(nullptr, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
-  const int w = GetSystemMetrics(SM_CXVSCROLL);
+  const int w = ui::SystemMetricForDpi(SM_CXVSCROLL, dpi_);
   const int inset = IsWindows4() ? 1 : 0;  // inside the one-pixel border
   SetWindowPos(scrollBar_, HWND_TOP, r.right - w - inset, r.top + inset, w,
                r.bottom - r.top - 2 * inset, SWP_NOACTIVATE);
@@ -99,7 +113,7 @@ int TKXListBoxWnd::LongContentWidth() const {
   RECT r;
   GetWindowRect(hwnd_, &r);
   // Inside the one-pixel border on either side, left of the own scroll bar.
-  return r.right - r.left - 2 - GetSystemMetrics(SM_CXVSCROLL);
+  return r.right - r.left - 2 - ui::SystemMetricForDpi(SM_CXVSCROLL, dpi_);
 }
 
 // --- the port --------------------------------------------------------------------------------
@@ -257,7 +271,7 @@ void TKXListBoxWnd::DrawItem(const DRAWITEMSTRUCT& d) {
   HDC dc = d.hDC;
   const int index = static_cast<int>(d.itemID);
   const bool selected = (d.itemState & ODS_SELECTED) != 0;
-  if (model_->CheckBoxes()) rc.left += kCheckBoxColumn;  // the box area stays unhighlighted
+  if (model_->CheckBoxes()) rc.left += dpi_(kCheckBoxColumn);  // the box area stays unhighlighted
   FillRect(dc, &d.rcItem, GetSysColorBrush(COLOR_WINDOW));
   FillRect(dc, &rc, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   if (index < 0 || index >= Count()) return;
@@ -265,15 +279,16 @@ void TKXListBoxWnd::DrawItem(const DRAWITEMSTRUCT& d) {
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   HGDIOBJ oldFont = SelectObject(dc, font_);
   const int textLeft = rc.left;
-  rc.left += 2;  // the text keeps clear of the highlight's edge
+  rc.left += dpi_(2);  // the text keeps clear of the highlight's edge
   if (model_->CheckBoxes()) {
     if (HBITMAP bmp = CheckBitmap(model_->FlatCheckBoxes, model_->CheckMarks(index))) {
       const platform::win32::OwnedMemoryDC mem(CreateCompatibleDC(dc));
       HGDIOBJ old = SelectObject(mem.Get(), bmp);
       // The 13-pixel box sits one pixel inside the check-box column (the text starts 2 pixels
-      // past it), centred on the row.
-      BitBlt(dc, rc.left - 16, rc.top + (rc.bottom - rc.top - 13) / 2, 13, 13, mem.Get(), 0, 0,
-             SRCCOPY);
+      // past it), centred on the row; at another DPI the picture is drawn at its scaled size.
+      const int box = dpi_(13);
+      StretchBlt(dc, rc.left - dpi_(16), rc.top + (rc.bottom - rc.top - box) / 2, box, box,
+                 mem.Get(), 0, 0, 13, 13, SRCCOPY);
       SelectObject(mem.Get(), old);
     }
   }

@@ -11,6 +11,7 @@
 
 #include "listctrls/ListBox.h"
 #include "listctrls/NativeList.h"
+#include "ui/Dpi.h"
 #include "ui/Subclass.h"
 
 namespace listctrls::win32 {
@@ -31,6 +32,10 @@ class TKXListBoxWnd : public NativeList {
   TKXListBox& Model() { return *model_; }
   HFONT Font() const { return font_; }
   void SetFont(HFONT font);
+  // Lays the list out for a DPI: its font (and so its item height), the check boxes, the own
+  // scroll bar's width.
+  void SetDpi(const ui::Dpi& dpi);
+  const ui::Dpi& ListDpi() const { return dpi_; }
   void SetBounds(RECT bounds);
   void SetParentWindow(HWND parent);
   void PlaceScrollBar();
@@ -69,6 +74,7 @@ class TKXListBoxWnd : public NativeList {
   int ClientWidth() const override;
   int ClientHeight() const override;
   int AverageCharWidth() const override { return avgCharWidth_; }
+  int Scaled(int designPixels) const override { return dpi_(designPixels); }
   void SetTabStops(const std::vector<int>& units) override;
   void SetRedraw(bool on) override;
   void InvalidateItem(int index) override;
@@ -103,6 +109,7 @@ class TKXListBoxWnd : public NativeList {
   ui::Subclass hook_;          // the list's messages come to Message first
   ui::Subclass scrollBarTag_;  // the own scroll bar names its list, for the parent's messages
   HFONT font_ = nullptr;
+  ui::Dpi dpi_;
   int itemHeight_ = 16;
   int avgCharWidth_ = 6;
   std::string measuring_;  // the shown text of the item being added, for WM_MEASUREITEM

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
+#include "ui/WindowDpi.h"
 
 namespace lockdown::win32 {
 namespace {
@@ -15,6 +17,8 @@ constexpr int kClientHeight = 51;
 constexpr int kNoticeHeight = 32;
 constexpr UINT kMnuExit1 = 101;
 constexpr COLORREF kGreen = RGB(0, 128, 0);
+constexpr const char* kNotice = "Security Module: ";
+constexpr const char* kActive = "ACTIVE";
 
 }  // namespace
 
@@ -24,45 +28,25 @@ SDMainForm::SDMainForm(platform::Desktop& desktop, HookLibrary& library,
 
 bool SDMainForm::CreateForm() {
   // No border: the client area is the whole window, centred on the screen.
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2;
+  const ui::Dpi dpi = ui::SystemDpi();
+  const int width = dpi(kClientWidth), height = dpi(kClientHeight);
   Params p{};
   p.className = "TfrmSDMain";
   p.title = kApplicationTitle;
   p.style = WS_POPUP | WS_CLIPCHILDREN;
-  p.x = x;
-  p.y = y;
-  p.width = kClientWidth;
-  p.height = kClientHeight;
+  p.x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  p.y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  p.width = width;
+  p.height = height;
   if (!Create(p)) return false;
   ui::Application::Instance().SetMainWindow(Handle());
 
   const HINSTANCE module = ui::Application::Instance().Module();
-  noticeFont_.Reset(CreateFontA(-kNoticeHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, ui::fonts::kNoticeFace));
-  // The two notices side by side, the pair centred in the window.
-  const char* notice = "Security Module: ";
-  const char* active = "ACTIVE";
-  SIZE first{}, second{};
-  if (const HDC dc = GetDC(Handle())) {
-    const HGDIOBJ old = SelectObject(dc, noticeFont_.Get());
-    GetTextExtentPoint32A(dc, notice, static_cast<int>(std::strlen(notice)), &first);
-    GetTextExtentPoint32A(dc, active, static_cast<int>(std::strlen(active)), &second);
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
-  }
-  const int left = std::max(0, (kClientWidth - static_cast<int>(first.cx + second.cx)) / 2);
-  const int top = std::max(0, (kClientHeight - static_cast<int>(first.cy)) / 2);
-  const int height = std::max(kNoticeHeight, static_cast<int>(first.cy));
-  lblSecurityNotice_ =
-      CreateWindowExA(0, "STATIC", notice, WS_CHILD | WS_VISIBLE | SS_CENTER, left, top,
-                      static_cast<int>(first.cx), height, Handle(), nullptr, module, nullptr);
-  lblSecNotice2_ = CreateWindowExA(
-      0, "STATIC", active, WS_CHILD | WS_VISIBLE | SS_CENTER, left + static_cast<int>(first.cx),
-      top, static_cast<int>(second.cx), height, Handle(), nullptr, module, nullptr);
-  for (HWND label : {lblSecurityNotice_, lblSecNotice2_})
-    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(noticeFont_.Get()), FALSE);
+  lblSecurityNotice_ = CreateWindowExA(0, "STATIC", kNotice, WS_CHILD | WS_VISIBLE | SS_CENTER, 0,
+                                       0, 10, 10, Handle(), nullptr, module, nullptr);
+  lblSecNotice2_ = CreateWindowExA(0, "STATIC", kActive, WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 0,
+                                   10, 10, Handle(), nullptr, module, nullptr);
+  StartLayout();
   // Hidden: it exists only for its handle, which the hook record carries.
   button1_ = CreateWindowExA(0, "BUTTON", "Button1", WS_CHILD | BS_PUSHBUTTON, 0, 0, 75, 25,
                              Handle(), nullptr, module, nullptr);
@@ -85,6 +69,31 @@ void SDMainForm::ShowForm(int showCommand) {
     shown_ = true;
     logic_.FormShow();
   }
+}
+
+void SDMainForm::LayOut(const ui::Dpi& dpi) {
+  platform::win32::OwnedFont font(ui::CreatePixelFont(ui::fonts::kNoticeFace, kNoticeHeight, dpi));
+  if (!font) return;
+  for (HWND label : {lblSecurityNotice_, lblSecNotice2_})
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+  noticeFont_ = std::move(font);
+  // The two notices side by side, the pair centred in the window.
+  SIZE first{}, second{};
+  if (const HDC dc = GetDC(Handle())) {
+    const HGDIOBJ old = SelectObject(dc, noticeFont_.Get());
+    GetTextExtentPoint32A(dc, kNotice, static_cast<int>(std::strlen(kNotice)), &first);
+    GetTextExtentPoint32A(dc, kActive, static_cast<int>(std::strlen(kActive)), &second);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+  }
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const int left = std::max(0, static_cast<int>(client.right - first.cx - second.cx) / 2);
+  const int top = std::max(0, static_cast<int>(client.bottom - first.cy) / 2);
+  const int height = std::max(dpi(kNoticeHeight), static_cast<int>(first.cy));
+  MoveWindow(lblSecurityNotice_, left, top, static_cast<int>(first.cx), height, TRUE);
+  MoveWindow(lblSecNotice2_, left + static_cast<int>(first.cx), top, static_cast<int>(second.cx),
+             height, TRUE);
 }
 
 platform::WindowId SDMainForm::MainWindow() {

@@ -23,6 +23,7 @@ class TAboutBox : public ui::Form {
  public:
   TAboutBox(platform::Files& files, const platform::Locale& locale);
   HWND lblVersion() const { return lblVersion_; }
+  void LayOut(const ui::Dpi& dpi) override;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

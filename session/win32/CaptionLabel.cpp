@@ -13,10 +13,20 @@ bool CaptionLabel::CreateChild(HWND parent, const std::string& caption, int heig
   p.width = client.right - client.left;
   p.height = height;
   p.parent = parent;
+  face_ = face;
+  SetFontHeight(fontHeight);
+  return Create(p);
+}
+
+void CaptionLabel::SetFontHeight(int fontHeight) {
   font_.Reset(CreateFontA(-fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_SWISS, face));
-  return Create(p);
+                          DEFAULT_PITCH | FF_SWISS, face_.c_str()));
+  // The probe of the layout tests reads the font a window shows.
+  if (Handle() != nullptr) {
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+    InvalidateRect(Handle(), nullptr, TRUE);
+  }
 }
 
 void CaptionLabel::Paint(HDC dc) {
@@ -51,6 +61,10 @@ LRESULT CaptionLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_ERASEBKGND:
       return 1;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_.Get());
+    case WM_SETFONT:
+      return 0;
     default:
       return Window::HandleMessage(message, wParam, lParam);
   }

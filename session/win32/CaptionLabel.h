@@ -16,6 +16,8 @@ class CaptionLabel : public ui::Window {
   // A child of parent, aligned to its top, height pixels high; type of fontHeight pixels.
   bool CreateChild(HWND parent, const std::string& caption, int height, const char* face,
                    int fontHeight);
+  // The type at another height in pixels.
+  void SetFontHeight(int fontHeight);
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -23,6 +25,7 @@ class CaptionLabel : public ui::Window {
  private:
   void Paint(HDC dc);
   platform::win32::OwnedFont font_;
+  std::string face_;
 };
 
 }  // namespace session::win32

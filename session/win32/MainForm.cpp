@@ -3,12 +3,27 @@
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/TextControls.h"
+#include "ui/WindowDpi.h"
 
 namespace session::win32 {
 namespace {
 
+// The design, at 96 DPI.
 constexpr int kCaptionHeight = 28;
 constexpr int kCaptionFontHeight = 24;
+constexpr ui::Box kSelectProgram{8, kCaptionHeight + 6, kClientWidth - 16, 64};
+// In pnlSelectProgram.
+constexpr ui::Box kLblProgram{10, 8, 240, 16};
+constexpr ui::Box kCboProgram{10, 26, 240, 22};
+constexpr ui::Box kLblOrderedBy{272, 8, 240, 16};
+constexpr ui::Box kCboOrderedBy{272, 26, 240, 22};
+// In the window.
+constexpr ui::Box kLblSelectedPatient{18, 114, 96, 16};
+constexpr ui::Box kLblPTName{118, 110, 300, 22};
+constexpr ui::Box kBtnStartPELTO{18, 154, 120, 28};
+constexpr ui::Box kBtnExitPELTO{kClientWidth - 138, 154, 120, 28};
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
 }  // namespace
 
@@ -28,28 +43,28 @@ HMENU MainForm::CreateMainMenu() {
 }
 
 bool MainForm::CreateForm(const std::vector<std::string>& arguments) {
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, style, TRUE, WS_EX_CONTROLPARENT);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const ui::Dpi dpi = ui::SystemDpi();
+  const int clientWidth = dpi(kClientWidth), clientHeight = dpi(kClientHeight);
+  const SIZE outer = ui::OuterSizeForDpi(clientWidth, clientHeight, kStyle, kExStyle, true, dpi);
   Params p{kMainClass, kMainCaption};
-  p.style = style;
-  p.exStyle = WS_EX_CONTROLPARENT;
-  p.x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  p.y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  p.width = width;
-  p.height = height;
+  p.style = kStyle;
+  p.exStyle = kExStyle;
+  p.x = (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
+  p.y = (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+  p.width = outer.cx;
+  p.height = outer.cy;
   if (!Create(p)) return false;
   SetMenu(ui::Window::Handle(), CreateMainMenu());
   // The menu bar may wrap differently than assumed: make the client area exact.
   RECT client{};
   GetClientRect(ui::Window::Handle(), &client);
-  if (client.bottom != kClientHeight || client.right != kClientWidth) {
-    SetWindowPos(ui::Window::Handle(), nullptr, 0, 0, width + kClientWidth - client.right,
-                 height + kClientHeight - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+  if (client.bottom != clientHeight || client.right != clientWidth) {
+    SetWindowPos(ui::Window::Handle(), nullptr, 0, 0, outer.cx + clientWidth - client.right,
+                 outer.cy + clientHeight - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
   }
   ui::Application::Instance().SetMainWindow(ui::Window::Handle());
   CreateControls();
+  StartLayout();
 
   bool created = false;
   RunHandler([&] { created = logic_.FormCreate(arguments); });
@@ -58,11 +73,12 @@ bool MainForm::CreateForm(const std::vector<std::string>& arguments) {
 
 void MainForm::CreateControls() {
   const HWND self = ui::Window::Handle();
+  // Created at the design's places; LayOut puts them where the display's DPI wants them.
   LMDGraphicLabel1_.CreateChild(self, "  Peltora-Multimedia Version", kCaptionHeight, "Arial",
                                 kCaptionFontHeight);
 
-  pnlSelectProgram_.CreateChild(self, 8, kCaptionHeight + 6, kClientWidth - 16, 64,
-                                ui::Panel::Bevel::Raised);
+  pnlSelectProgram_.CreateChild(self, kSelectProgram.left, kSelectProgram.top, kSelectProgram.width,
+                                kSelectProgram.height, ui::Panel::Bevel::Raised);
   const HWND panel = pnlSelectProgram_.Handle();
   lblProgram_ = ui::CreateLabel(panel, "Choose program type:", 10, 8, 240, 16);
   listctrls::win32::ComboOptions programOptions;
@@ -102,6 +118,25 @@ void MainForm::CreateControls() {
 
   btnStartPELTO_ = ui::CreateButton(self, "&Start new PEL", idStartPELTO, 18, 154, 120, 28);
   btnExitPELTO_ = ui::CreateButton(self, "E&xit", idExitPELTO, kClientWidth - 138, 154, 120, 28);
+}
+
+void MainForm::LayOut(const ui::Dpi& dpi) {
+  const HWND self = ui::Window::Handle();
+  RECT client{};
+  GetClientRect(self, &client);
+  LMDGraphicLabel1_.SetFontHeight(dpi(kCaptionFontHeight));
+  MoveWindow(LMDGraphicLabel1_.Handle(), 0, 0, client.right, dpi(kCaptionHeight), TRUE);
+  const ui::Box panel = dpi(kSelectProgram);
+  pnlSelectProgram_.SetBounds(panel.left, panel.top, panel.width, panel.height);
+  ui::ApplyDialogFonts(self, dpi);
+  ui::Place(lblProgram_, kLblProgram, dpi);
+  ui::Place(lblOrderedBy_, kLblOrderedBy, dpi);
+  cboProgram_->SetDpi(dpi, ui::ToRect(dpi(kCboProgram)));
+  cboOrderedBy_->SetDpi(dpi, ui::ToRect(dpi(kCboOrderedBy)));
+  ui::Place(lblSelectedPatient_, kLblSelectedPatient, dpi);
+  ui::Place(lblPTName_, kLblPTName, dpi);
+  ui::Place(btnStartPELTO_, kBtnStartPELTO, dpi);
+  ui::Place(btnExitPELTO_, kBtnExitPELTO, dpi);
 }
 
 void MainForm::ShowForm(int showCommand) {

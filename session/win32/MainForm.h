@@ -62,6 +62,9 @@ class MainForm : public ui::Form, public MainView {
   void TerminateApplication() override;
   void ProcessMessages() override;
 
+  // The controls where the design puts them, at the DPI of the window's display.
+  void LayOut(const ui::Dpi& dpi) override;
+
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

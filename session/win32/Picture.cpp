@@ -77,6 +77,9 @@ LRESULT Picture::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
       return 1;
+    case WM_CTLCOLORSTATIC:
+      // Labels standing on the picture take their colours from the window that holds it.
+      return SendMessageA(GetParent(Handle()), message, wParam, lParam);
     case WM_NCHITTEST:
       return HTTRANSPARENT;
     default:

@@ -5,6 +5,7 @@
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/FontDialog.h"
+#include "ui/WindowDpi.h"
 
 namespace session::win32 {
 namespace {
@@ -16,14 +17,15 @@ constexpr int kLabelMargin = 25;
 constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
 
-HFONT BoldFont(const char* face, int points) {
-  const HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
-  return CreateFontA(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, face);
-}
+// The splash is not scaled with the display: its picture, its labels and their type keep the
+// design's pixels at every DPI, so the type is sized as at 96 DPI.
+const ui::Dpi kDesign;
+constexpr int kLabelPoints = 8;
+constexpr int kTmPoints = 6;
+// The picture lies inside the panel's bevel; the labels stand on it, so they are its children
+// and their places count from its corner.
+constexpr int kPictureInset = 7;
+constexpr ui::Box kLabel2{258, 75, 17, 12};
 
 // The size a label needs for its text in its font.
 SIZE TextSize(HWND label, HFONT font, const char* text) {
@@ -65,26 +67,30 @@ class NoSplash : public SplashControl {
 }  // namespace
 
 TfrmKestroSplash::TfrmKestroSplash() {
-  ui::Window::Params p = Centred(kSplashClass, "", kClientWidth, kClientHeight, kStyle, kExStyle);
+  ui::Window::Params p =
+      Centred(kSplashClass, "", kClientWidth, kClientHeight, kStyle, kExStyle, kDesign);
   if (!Create(p)) return;
   const HWND self = Handle();
   // The panel's bevel is the window's edge; the picture fills what lies inside it.
   // The frame bevel lies at 16,16 of the window, 297 by 217.
-  picture_.CreateChild(self, 7, 7, 316, 236, RECT{16 - 7, 16 - 7, 16 - 7 + 297, 16 - 7 + 217});
-  labelFont_.Reset(BoldFont("MS Sans Serif", 8));
-  tmFont_.Reset(BoldFont("MS Sans Serif", 6));
+  const RECT frame{16 - kPictureInset, 16 - kPictureInset, 16 - kPictureInset + 297,
+                   16 - kPictureInset + 217};
+  picture_.CreateChild(self, kPictureInset, kPictureInset, 316, 236, frame);
+  labelFont_.Reset(ui::CreateScaledFont("MS Sans Serif", kLabelPoints, kDesign, true));
+  tmFont_.Reset(ui::CreateScaledFont("MS Sans Serif", kTmPoints, kDesign, true));
+  // Siblings of the picture, the transparent labels were painted over whenever the picture
+  // painted after them, as it does on the first show. As its children they are drawn after it,
+  // on top of what it drew.
   Label1_ = ui::CreateControl("STATIC", kOrganisationName, SS_LEFT | SS_NOPREFIX, 0, 0, 10, 10,
-                              self, kSplashLabel1Id);
+                              picture_.Handle(), kSplashLabel1Id);
   ui::SetControlFont(Label1_, labelFont_.Get());
   const SIZE size = TextSize(Label1_, labelFont_.Get(), kOrganisationName);
-  MoveWindow(Label1_, kClientWidth - size.cx - kLabelMargin, kClientHeight - size.cy - kLabelMargin,
-             size.cx, size.cy, FALSE);
-  Label2_ = ui::CreateControl("STATIC", "TM", SS_LEFT | SS_NOPREFIX, 258, 75, 17, 12, self,
-                              kSplashLabel2Id);
+  MoveWindow(Label1_, kClientWidth - size.cx - kLabelMargin - kPictureInset,
+             kClientHeight - size.cy - kLabelMargin - kPictureInset, size.cx, size.cy, FALSE);
+  Label2_ = ui::CreateControl("STATIC", "TM", SS_LEFT | SS_NOPREFIX, kLabel2.left - kPictureInset,
+                              kLabel2.top - kPictureInset, kLabel2.width, kLabel2.height,
+                              picture_.Handle(), kSplashLabel2Id);
   ui::SetControlFont(Label2_, tmFont_.Get());
-  // The labels stand on the picture: it must be below them.
-  SetWindowPos(GetWindow(self, GW_CHILD), HWND_BOTTOM, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 LRESULT TfrmKestroSplash::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -108,6 +114,9 @@ LRESULT TfrmKestroSplash::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
       SetTextColor(dc, control == Label2_ ? RGB(0, 0, 128) : RGB(0, 0, 0));
       return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
+    case WM_DPICHANGED:
+      // Not scaled: the design's size, where it is.
+      return 0;
     default:
       return Form::HandleMessage(message, wParam, lParam);
   }

@@ -2,9 +2,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
 #include "ui/FontDialog.h"
+#include "ui/TextControls.h"
+#include "ui/WindowDpi.h"
 
 namespace session::win32 {
 namespace {
@@ -14,6 +18,9 @@ constexpr int kClientHeight = 55;
 // A dialog frame with a caption but no system menu: no close box, nothing to click away.
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+constexpr ui::Box kLblProgress{5, 5, 272, 20};
+constexpr ui::Box kProgressBar1{4, 29, 270, 21};
+constexpr int kLabelPoints = 10;
 
 void LoadProgressBarClass() {
   static const bool loaded = [] {
@@ -28,25 +35,45 @@ void LoadProgressBarClass() {
 TfrmStatus::TfrmStatus(HWND owner, bool stayOnTop) {
   LoadProgressBarClass();
   const DWORD exStyle = kExStyle | (stayOnTop ? WS_EX_TOPMOST : 0);
-  ui::Window::Params p =
-      Centred("TfrmStatus", kStatusCaption, kClientWidth, kClientHeight, kStyle, exStyle);
+  ui::Window::Params p = Centred("TfrmStatus", kStatusCaption, kClientWidth, kClientHeight, kStyle,
+                                 exStyle, ui::SystemDpi());
   p.parent = owner;
   if (!Create(p)) return;
   lblProgress_ =
       ui::CreateControl("STATIC", "Saving PEL-TO data to KESTRO. Please wait...",
-                        SS_LEFTNOWORDWRAP | SS_NOPREFIX, 5, 5, 272, 20, Handle(), kProgressLabelId);
-  font_.Reset(ui::CreatePointFont({"MS Sans Serif", 10}));
-  if (font_) ui::SetControlFont(lblProgress_, font_.Get());
-  ProgressBar1_ =
-      ui::CreateControl(PROGRESS_CLASSA, "", 0, 4, 29, 270, 21, Handle(), kProgressBarId);
+                        SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 10, 10, Handle(), kProgressLabelId);
+  ProgressBar1_ = ui::CreateControl(PROGRESS_CLASSA, "", 0, 0, 0, 10, 10, Handle(), kProgressBarId);
+  StartLayout();
   SendMessageA(ProgressBar1_, PBM_SETRANGE32, 0, 100);
   SendMessageA(ProgressBar1_, PBM_SETSTEP, 1, 0);
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);
   UpdateWindow(Handle());
 }
 
+void TfrmStatus::LayOut(const ui::Dpi& dpi) {
+  font_.Reset(ui::CreateScaledFont("MS Sans Serif", kLabelPoints, dpi));
+  if (font_) ui::SetControlFont(lblProgress_, font_.Get());
+  ui::Place(ProgressBar1_, kProgressBar1, dpi);
+  // The label is as wide as its text, as the class library's labels size themselves. Where a
+  // face of the workstation is wider than the design's, the window widens to hold it, about
+  // its centre, and never narrows below the design.
+  ui::Box label = dpi(kLblProgress);
+  label.width = std::max(label.width, ui::TextWidth(lblProgress_));
+  MoveWindow(lblProgress_, label.left, label.top, label.width, label.height, TRUE);
+  const int clientWidth = std::max(dpi(kClientWidth), label.Right() + dpi(kLblProgress.left));
+  RECT client{}, frame{};
+  GetClientRect(Handle(), &client);
+  if (client.right == clientWidth) return;
+  GetWindowRect(Handle(), &frame);
+  const int width = frame.right - frame.left + clientWidth - client.right;
+  const int left = (frame.left + frame.right) / 2 - width / 2;
+  SetWindowPos(Handle(), nullptr, left, frame.top, width, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TfrmStatus::SetText(const std::string& text) {
   SetWindowTextA(lblProgress_, text.c_str());
+  LayOut(FormDpi());
 }
 
 void TfrmStatus::SetBarVisible(bool visible) {

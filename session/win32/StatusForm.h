@@ -27,6 +27,7 @@ class TfrmStatus : public ui::Form, public StatusView {
   void Show() override;
   void BringToFront() override;
   void Repaint() override;
+  void LayOut(const ui::Dpi& dpi) override;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

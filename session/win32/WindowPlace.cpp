@@ -1,5 +1,7 @@
 #include "session/win32/WindowPlace.h"
 
+#include "ui/WindowDpi.h"
+
 namespace session::win32 {
 
 SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle) {
@@ -9,8 +11,9 @@ SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle) {
 }
 
 ui::Window::Params Centred(const char* className, std::string caption, int clientWidth,
-                           int clientHeight, DWORD style, DWORD exStyle) {
-  const SIZE outer = OuterSize(clientWidth, clientHeight, style, exStyle);
+                           int clientHeight, DWORD style, DWORD exStyle, const ui::Dpi& dpi) {
+  const SIZE outer =
+      ui::OuterSizeForDpi(dpi(clientWidth), dpi(clientHeight), style, exStyle, false, dpi);
   ui::Window::Params p{className, std::move(caption)};
   p.style = style;
   p.exStyle = exStyle;

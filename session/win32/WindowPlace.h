@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ui/Dpi.h"
 #include "ui/Window.h"
 
 namespace session::win32 {
@@ -12,8 +13,8 @@ namespace session::win32 {
 // The outer size of a window whose client area is width by height.
 SIZE OuterSize(int width, int height, DWORD style, DWORD exStyle);
 
-// A top-level window of this client size in the middle of the screen.
+// A top-level window of this client size of the design in the middle of the screen, at the DPI.
 ui::Window::Params Centred(const char* className, std::string caption, int clientWidth,
-                           int clientHeight, DWORD style, DWORD exStyle);
+                           int clientHeight, DWORD style, DWORD exStyle, const ui::Dpi& dpi);
 
 }  // namespace session::win32

@@ -14,6 +14,7 @@
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Window.h"
+#include "ui/WindowDpi.h"
 
 using namespace listctrls;
 using namespace listctrls::win32;
@@ -31,14 +32,14 @@ class TfrmGallery : public ui::Form {
     p.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     p.x = 20;
     p.y = 20;
-    p.width = 720;
-    p.height = 420;
+    p.width = dpi_(720);
+    p.height = dpi_(420);
     Create(p);
     Label("Choose program type:", 16, 16);
     ComboOptions shortOptions;
     shortOptions.pieces = "2";
     shortCombo_ =
-        std::make_unique<TKXComboBoxWnd>(Handle(), 11, RECT{16, 36, 216, 60}, shortOptions);
+        std::make_unique<TKXComboBoxWnd>(Handle(), 11, At({16, 36, 200, 24}), shortOptions);
     for (const char* line : {"1^ALPHA PROGRAM", "2^BETA PROGRAM", "3^GAMMA PROGRAM",
                              "4^A PROGRAM WITH A NAME FAR WIDER THAN THIS LIST", "5^DELTA PROGRAM",
                              "6^EPSILON PROGRAM", "7^ZETA PROGRAM", "8^ETA PROGRAM",
@@ -51,7 +52,7 @@ class TfrmGallery : public ui::Form {
     longOptions.dropDownCount = 5;
     longOptions.pieces = "2";
     longCombo_ =
-        std::make_unique<TKXComboBoxWnd>(Handle(), 12, RECT{240, 36, 470, 60}, longOptions);
+        std::make_unique<TKXComboBoxWnd>(Handle(), 12, At({240, 36, 230, 24}), longOptions);
     longCombo_->Model().List().Loaded();
     longCombo_->Model().OnNeedData = [this](TKXComboBox& sender, const std::string& start,
                                             int direction, int) {
@@ -64,13 +65,12 @@ class TfrmGallery : public ui::Form {
     checkOptions.pieces = "2";
     checkOptions.checkBoxes = true;
     checkCombo_ =
-        std::make_unique<TKXComboBoxWnd>(Handle(), 13, RECT{496, 36, 696, 60}, checkOptions);
+        std::make_unique<TKXComboBoxWnd>(Handle(), 13, At({496, 36, 200, 24}), checkOptions);
     for (const char* line : {"1^MORNING", "2^AFTERNOON", "3^EVENING", "4^NIGHT"})
       checkCombo_->Model().List().Add(line);
 
     SetTimer(Handle(), kStatusTimer, 100, nullptr);
   }
-
 
   void FocusLong() { SetFocus(longCombo_->Edit()); }
 
@@ -89,10 +89,28 @@ class TfrmGallery : public ui::Form {
   }
 
  private:
+  // A place of the 96-DPI design at the display's DPI.
+  RECT At(const ui::Box& design) const { return ui::ToRect(dpi_(design)); }
+
   void Label(const char* text, int x, int y) {
-    HWND h = CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE, x, y, 200, 16, Handle(),
-                             nullptr, GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ui::DialogFont()), FALSE);
+    const RECT r = At({x, y, 200, 16});
+    HWND h =
+        CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                        r.bottom - r.top, Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(ui::DialogFontAt(dpi_)), FALSE);
+  }
+
+  // The height the control gives its first row; an empty list has no row to tell (the control
+  // then answers the default of its font, which no row of ours takes).
+  static std::string RowHeight(HWND list) {
+    if (SendMessageA(list, LB_GETCOUNT, 0, 0) <= 0) return "-";
+    return std::to_string(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  }
+
+  static int HeightOf(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    return r.bottom - r.top;
   }
 
   static std::string Rect(HWND w) {
@@ -109,7 +127,10 @@ class TfrmGallery : public ui::Form {
     return std::to_string(start) + "," + std::to_string(end);
   }
 
-  // "KX Gallery|long=<edit>|sel=<start>,<end>|top=<top name>|open=<S><L><C>|pos=<thumb>|sb=<rect>|btn=<rect>|..."
+  // "KX Gallery|long=<edit>|sel=<start>,<end>|top=<top
+  // name>|open=<S><L><C>|pos=<thumb>|sb=<rect>|btn=<rect>|..." The long list's rows: lih= the
+  // height the control gives a row, lh= the list's height (rows x lih + 5 at 96 DPI). The tip:
+  // tipw= the width it asked for, textw= the width of its text.
   void ReportStatus() {
     TKXListBox& l = longCombo_->Model().List();
     TItemTip* tip = TItemTip::Instance();
@@ -128,13 +149,18 @@ class TfrmGallery : public ui::Form {
         "|cbtn=" + Rect(checkCombo_->DropButton()) +
         "|clist=" + Rect(checkCombo_->ListWnd().Handle()) +
         "|ih=" + std::to_string(l.ItemHeight()) + "|check=" + checkCombo_->EditText() +
-        "|tip=" + (tip != nullptr && tip->Showing() ? std::to_string(tip->Index()) : "-") + "|";
+        "|tip=" + (tip != nullptr && tip->Showing() ? std::to_string(tip->Index()) : "-") +
+        "|lih=" + RowHeight(longCombo_->ListWnd().Handle()) +
+        "|lh=" + std::to_string(HeightOf(longCombo_->ListWnd().Handle())) + "|tipw=" +
+        std::to_string(tip != nullptr ? tip->AskedRect().right - tip->AskedRect().left : 0) +
+        "|textw=" + std::to_string(tip != nullptr ? tip->TextWidth() : 0) + "|";
     if (title != lastTitle_) {
       SetText(title);
       lastTitle_ = title;
     }
   }
 
+  const ui::Dpi dpi_ = ui::SystemDpi();
   fake::NameSource names_;
   std::unique_ptr<TKXComboBoxWnd> shortCombo_, longCombo_, checkCombo_;
   std::string lastTitle_;

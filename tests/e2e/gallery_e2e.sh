@@ -77,6 +77,9 @@ echo "typed smi: $(field long)" >>"$LOG"
 # F4 opens the long list, F4 closes it.
 xdotool key F4
 wait_title '\|open=010\|'
+# Five rows of the height the control gives each, and 5 more.
+[ "$(field lh)" -eq $((5 * $(field lih) + 5)) ] ||
+  fail "the long list is $(field lh) high with rows of $(field lih)"
 shot gallery_long_list
 read -r L T R B < <(rect sb)
 X=$(((L + R) / 2))
@@ -117,6 +120,9 @@ xdotool mousemove $((L + 30)) $((T + 3 * IH + IH / 2))
 sleep 0.2
 xdotool mousemove $((L + 31)) $((T + 3 * IH + IH / 2))
 wait_title '\|tip=3\|'
+# Four more than the text, as the tip measured it in the list's font.
+[ "$(field tipw)" -eq $(($(field textw) + 4)) ] ||
+  fail "the tip is $(field tipw) wide for a text of $(field textw)"
 shot gallery_short_list_tip
 echo "tip over the wide name" >>"$LOG"
 # Ten programs in eight rows: the list's own scroll bar scrolls while the panel holds the mouse.

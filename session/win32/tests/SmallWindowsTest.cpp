@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "base/StringList.h"
@@ -41,6 +42,43 @@ RECT PlaceInParent(HWND control) {
   return r;
 }
 
+// A window inside this one, however deep, by its control id.
+HWND Descendant(HWND window, int id) {
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetDlgCtrlID(child) == id) return child;
+    if (const HWND inner = Descendant(child, id)) return inner;
+  }
+  return nullptr;
+}
+
+RECT PlaceIn(HWND control, HWND window) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// How many pixels of the screen inside the control's rectangle have this colour, give or take
+// a little: what the program drew there.
+int PixelsOf(HWND control, COLORREF colour) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  const HDC screen = GetDC(nullptr);
+  int count = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = GetPixel(screen, x, y);
+      if (std::abs(GetRValue(c) - GetRValue(colour)) < 40 &&
+          std::abs(GetGValue(c) - GetGValue(colour)) < 40 &&
+          std::abs(GetBValue(c) - GetBValue(colour)) < 40)
+        ++count;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  return count;
+}
+
 bool TopMost(HWND window) {
   return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
@@ -59,7 +97,8 @@ TEST(StatusWindow, ShowsItsTextAndBarAsTheCallerSetsThem) {
   const HWND w = ui::testing::WaitForWindow("TfrmStatus", kStatusCaption, 5000);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(TopMost(w));
-  EXPECT_EQ(ClientSize(w).cx, 279);
+  // 279 wide, or wider where the workstation's face needs more for the text.
+  EXPECT_GE(ClientSize(w).cx, 279);
   EXPECT_EQ(ClientSize(w).cy, 55);
   EXPECT_EQ(GetWindowLongA(w, GWL_STYLE) & WS_SYSMENU, 0);  // no border icons
   const HWND label = GetDlgItem(w, kProgressLabelId);
@@ -106,14 +145,21 @@ TEST(Splash, IsShownCentredWithItsLabelsAndGoesAfterItsTime) {
   GetWindowRect(w, &r);
   EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 330) / 2);
   EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 250) / 2);
-  const HWND label1 = GetDlgItem(w, kSplashLabel1Id);
+  const HWND label1 = Descendant(w, kSplashLabel1Id);
+  const HWND label2 = Descendant(w, kSplashLabel2Id);
   EXPECT_EQ(TextOf(label1), kOrganisationName);
-  const RECT place = PlaceInParent(label1);
+  const RECT place = PlaceIn(label1, w);
   EXPECT_EQ(place.right, 330 - 25);
   EXPECT_EQ(place.bottom, 250 - 25);
   EXPECT_GT(place.bottom - place.top, 20);  // two lines
-  EXPECT_EQ(TextOf(GetDlgItem(w, kSplashLabel2Id)), "TM");
+  EXPECT_EQ(TextOf(label2), "TM");
+  const RECT tm = PlaceIn(label2, w), designed{258, 75, 258 + 17, 75 + 12};
+  EXPECT_TRUE(EqualRect(&tm, &designed));
   Pump();
+  // The labels' type is on the screen, over the picture: black for the organisation's name,
+  // navy for the mark. The picture itself has neither colour.
+  EXPECT_GT(PixelsOf(label1, RGB(0, 0, 0)), 20);
+  EXPECT_GT(PixelsOf(label2, RGB(0, 0, 128)), 5);
   ui::testing::SaveScreenshot(w, "splash");
 
   splash->CloseSplashAfter(600);
