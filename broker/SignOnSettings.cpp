@@ -48,7 +48,7 @@ SignOnChoices SignOnSettings::Load() {
   return choices;
 }
 
-Bounds SignOnSettings::InitialBounds(int screenWidth, int screenHeight, const ui::Dpi& dpi) const {
+Bounds SignOnSettings::InitialBounds(int screenWidth, int screenHeight, const base::Dpi& dpi) const {
   int width = dpi(kNormalWidth);
   int height = dpi(kNormalHeight);
   if (Choice(siz_) != kSizeNormal) {
@@ -97,7 +97,7 @@ void SignOnSettings::Store(const SignOnChoices& choices, const Bounds& window) {
 }
 
 Bounds SignOnSettings::Apply(const SignOnChoices& choices, const Bounds& window, int screenWidth,
-                             int screenHeight, const ui::Dpi& dpi) {
+                             int screenHeight, const base::Dpi& dpi) {
   Bounds bounds = window;
   if (choices.size == kSizeNormal) {
     bounds.width = dpi(kNormalWidth);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Registry.h"
-#include "ui/Dpi.h"
+#include "base/Dpi.h"
 
 namespace broker {
 
@@ -57,7 +57,7 @@ class SignOnSettings {
 
   // Where the sign-on window opens on a screen of this size, from the loaded values. The Normal
   // size is the design's, at the display's DPI; a size the user left is kept as it was.
-  Bounds InitialBounds(int screenWidth, int screenHeight, const ui::Dpi& dpi = ui::Dpi()) const;
+  Bounds InitialBounds(int screenWidth, int screenHeight, const base::Dpi& dpi = base::Dpi()) const;
 
   // The sign-on window closes at these bounds: "Remember" stores them.
   void WindowClosing(const Bounds& window);
@@ -68,7 +68,7 @@ class SignOnSettings {
   // The window's bounds once the stored choices are applied: Normal resets the size, Center
   // moves it to the middle of the screen.
   static Bounds Apply(const SignOnChoices& choices, const Bounds& window, int screenWidth,
-                      int screenHeight, const ui::Dpi& dpi = ui::Dpi());
+                      int screenHeight, const base::Dpi& dpi = base::Dpi());
 
   static SignOnChoices Defaults() { return SignOnChoices{}; }
 

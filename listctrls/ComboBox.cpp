@@ -239,6 +239,9 @@ void TKXComboBox::EditKeyDown(int key) {
     view_.SetSelection(caret, caret);
   }
   if (key == kF4 && style_ == TKXComboStyle::kxcsDropDown) SetDropDownOpen(!dropDownOpen_);
+  // Escape closes an open panel, so whatever the keyboard opened it can close again.
+  if (key == kEscape && style_ == TKXComboStyle::kxcsDropDown && !checkBoxes_)
+    SetDropDownOpen(false);
   if (key == kSpace && checkBoxes_ && list_.ItemIndex() >= 0) list_.ToggleCheck(list_.ItemIndex());
   if (style_ == TKXComboStyle::kxcsDropDown && checkBoxes_) {
     if (key == kReturn) FinishChecking(true, true);
@@ -246,6 +249,12 @@ void TKXComboBox::EditKeyDown(int key) {
   }
   if (std::find(keysDown_.begin(), keysDown_.end(), key) == keysDown_.end())
     keysDown_.push_back(key);
+}
+
+void TKXComboBox::EditAltKeyDown(int key) {
+  using namespace keys;
+  if ((key == kDown || key == kUp) && style_ == TKXComboStyle::kxcsDropDown)
+    SetDropDownOpen(!dropDownOpen_);
 }
 
 bool TKXComboBox::EditKeyPress(char c) {

@@ -94,6 +94,8 @@ class TKXComboBox : public ListHost {
   // From the edit.
   void EditChanged();
   void EditKeyDown(int key);
+  // A key pressed with Alt held: Alt+Down and Alt+Up open and close the panel, as F4 does.
+  void EditAltKeyDown(int key);
   bool EditKeyPress(char c);  // false when the character is swallowed
   void EditKeyUp(int key);
   void PauseTick();

@@ -5,7 +5,7 @@
 namespace listctrls {
 
 TipRect PlaceItemTip(int textWidth, int listWidth, int x, bool checkBoxes, const WorkArea& area,
-                     const ui::Dpi& dpi) {
+                     const base::Dpi& dpi) {
   TipRect r{x, listWidth};
   if (checkBoxes) {
     r.width -= dpi(kCheckBoxColumn);

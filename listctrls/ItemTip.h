@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/Dpi.h"
+#include "base/Dpi.h"
 
 namespace listctrls {
 
@@ -23,7 +23,7 @@ struct WorkArea {
 // edge on the screen; textWidth: the extent of the item's text. The check-box column and the
 // margin beside the text are the design's, at the list's DPI.
 TipRect PlaceItemTip(int textWidth, int listWidth, int x, bool checkBoxes, const WorkArea& area,
-                     const ui::Dpi& dpi = ui::Dpi());
+                     const base::Dpi& dpi = base::Dpi());
 
 // The text a tip shows: an item beginning with two underscores shows a single space.
 std::string TipText(const std::string& shown);

@@ -39,7 +39,13 @@ void TKXListBox::MoveFocus(int target) {
   const int count = native_.Count();
   if (target == FocusFirst || target < 0) target = 0;
   if (target == FocusLast || target >= count) target = count - 1;
+  const int was = focusIndex_;
   focusIndex_ = target;
+  // The focus frame moves with the focus item: both rows are drawn again.
+  if (was != target) {
+    if (was >= 0) native_.InvalidateItem(was);
+    if (target >= 0) native_.InvalidateItem(target);
+  }
   if (multiSelect_) {
     native_.SetCaretIndex(target);
   } else if (target >= 0) {

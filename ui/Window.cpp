@@ -133,6 +133,17 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                         Box{r->left, r->top, r->right - r->left, r->bottom - r->top});
       return 0;
     }
+    case WM_NEXTDLGCTL:
+      // The dialog manager asks for this when a label's mnemonic is typed: the focus goes to
+      // the label, then on to the control after it. Only a dialog's own procedure knows the
+      // message, so our windows answer it themselves.
+      if (LOWORD(lParam) != 0) {
+        SetFocus(reinterpret_cast<HWND>(wParam));
+      } else {
+        const HWND next = GetNextDlgTabItem(Handle(), GetFocus(), wParam != 0);
+        if (next != nullptr) SetFocus(next);
+      }
+      return 0;
     case WM_CLOSE:
       if (inModal_) {
         // A modal form is hidden, not destroyed, so the caller can still read its fields.

@@ -154,14 +154,14 @@ TEST_F(SignOnSettingsTest, ApplyingNormalAndCenterResetsTheWindow) {
 
 TEST_F(SignOnSettingsTest, TheNormalSizeGrowsWithTheDisplayButAKeptSizeStaysAsLeft) {
   settings.Load();
-  EXPECT_EQ(settings.InitialBounds(kScreenW, kScreenH, ui::Dpi(144)).width, 750);
-  EXPECT_EQ(settings.InitialBounds(kScreenW, kScreenH, ui::Dpi(144)).height, 450);
-  EXPECT_EQ(SignOnSettings::Apply(SignOnChoices{}, {0, 0, 10, 10}, kScreenW, kScreenH, ui::Dpi(120))
+  EXPECT_EQ(settings.InitialBounds(kScreenW, kScreenH, base::Dpi(144)).width, 750);
+  EXPECT_EQ(settings.InitialBounds(kScreenW, kScreenH, base::Dpi(144)).height, 450);
+  EXPECT_EQ(SignOnSettings::Apply(SignOnChoices{}, {0, 0, 10, 10}, kScreenW, kScreenH, base::Dpi(120))
                 .width,
             625);
   Put("SignonSiz", "2^640^480");
   settings.Load();
-  const Bounds kept = settings.InitialBounds(kScreenW, kScreenH, ui::Dpi(192));
+  const Bounds kept = settings.InitialBounds(kScreenW, kScreenH, base::Dpi(192));
   EXPECT_EQ(kept.width, 640);
   EXPECT_EQ(kept.height, 480);
 }

@@ -2,6 +2,7 @@
 
 #include "broker/win32/SignOnForms.h"
 
+#include "broker/SignOnKeys.h"
 #include "broker/win32/FormPlacement.h"
 #include "ui/Controls.h"
 #include "ui/TextControls.h"
@@ -20,13 +21,13 @@ TfrmSelDiv::TfrmSelDiv() {
   p.parent = GetActiveWindow();
   if (!Create(p)) return;
   const HWND self = Handle();
-  ui::CreateLabel(self, "Must Select Division To Continue Signon!", 8, 8, 290, 16);
+  ui::CreateLabel(self, platform::TextOf(kDivisionControls, "lblDivision"), 8, 8, 290, 16);
   list_ =
       ui::CreateControl("LISTBOX", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_SORT,
                         8, 28, 190, 180, self, kDivisionListId, WS_EX_CLIENTEDGE);
   default_.Set(ui::CreateButton(self, "&OK", IDOK, 208, 28, 85, 25, true));
   ui::CreateButton(self, "&Cancel", IDCANCEL, 208, 60, 85, 25);
-  ui::CreateButton(self, "Help", kHelpId, 208, 92, 85, 25);
+  ui::CreateButton(self, platform::TextOf(kDivisionControls, "btnHelp"), kHelpId, 208, 92, 85, 25);
   focus_.SetInitial(list_);
   design_.Capture(self);
   StartLayout();

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "broker/SignOnKeys.h"
 #include "broker/win32/FormPlacement.h"
+#include "platform/win32/Win32Palette.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Help.h"
@@ -57,16 +59,20 @@ TfrmSignon::TfrmSignon(SignOnSettings& settings) : settings_(settings) {
   if (pictureBitmap_)
     SendMessageA(picture_, STM_SETIMAGE, IMAGE_BITMAP,
                  reinterpret_cast<LPARAM>(pictureBitmap_.Get()));
-  accessLabel_ = ui::CreateLabel(lower, "Access Code:", 100, 14, 80, 16);
+  accessLabel_ =
+      ui::CreateLabel(lower, platform::TextOf(kSignOnControls, "lblAccessCode"), 100, 14, 80, 16);
   access_ =
       ui::CreateEdit(lower, kAccessCodeId, 185, 10, 140, 22, {.password = true, .upperCase = true});
-  verifyLabel_ = ui::CreateLabel(lower, "Verify Code:", 100, 50, 80, 16);
+  verifyLabel_ =
+      ui::CreateLabel(lower, platform::TextOf(kSignOnControls, "lblVerifyCode"), 100, 50, 80, 16);
   verify_ =
       ui::CreateEdit(lower, kVerifyCodeId, 185, 46, 140, 22, {.password = true, .upperCase = true});
-  ok_ = ui::CreateButton(lower, "&OK", IDOK, 0, 8, 95, 30, true);
+  ok_ =
+      ui::CreateButton(lower, platform::TextOf(kSignOnControls, "btnOk"), IDOK, 0, 8, 95, 30, true);
   okGlyph_.Reset(LoadPicture("QM_SIGNON_OK"));
   ui::SetButtonGlyph(ok_, okGlyph_.Get());
-  cancel_ = ui::CreateButton(lower, "&Cancel", IDCANCEL, 0, 48, 95, 30);
+  cancel_ = ui::CreateButton(lower, platform::TextOf(kSignOnControls, "btnCancel"), IDCANCEL, 0, 48,
+                             95, 30);
   default_.Set(ok_);
 
   strip_.CreateChild(lower, 0, kLowerHeight - kStripHeight, 10, kStripHeight,
@@ -79,7 +85,8 @@ TfrmSignon::TfrmSignon(SignOnSettings& settings) : settings_(settings) {
         ui::CreateLabel(boxes_[i].Handle(), "", 50, 4, 60, 14, true, kServerValueId + i);
     // One line, cut with an ellipsis rather than wrapped.
     SetWindowLongA(boxValues_[i], GWL_STYLE,
-                   GetWindowLongA(boxValues_[i], GWL_STYLE) | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
+                   GetWindowLongA(boxValues_[i], GWL_STYLE) | SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS |
+                       SS_NOPREFIX);
   }
 
   const Bounds b = settings_.InitialBounds(ScreenWidth(), ScreenHeight(), ui::WindowDpi(self));
@@ -232,10 +239,15 @@ LRESULT TfrmSignon::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lParam) == memo_ && introBrush_) {
+        using platform::Surface;
+        namespace pw = platform::win32;
         LOGBRUSH brush{};
         GetObject(introBrush_.Get(), sizeof(brush), &brush);
-        SetBkColor(reinterpret_cast<HDC>(wParam), brush.lbColor);
-        return reinterpret_cast<LRESULT>(introBrush_.Get());
+        SetTextColor(reinterpret_cast<HDC>(wParam), pw::SurfaceColour(Surface::IntroText, 0));
+        SetBkColor(reinterpret_cast<HDC>(wParam),
+                   pw::SurfaceColour(Surface::IntroBackground, brush.lbColor));
+        return reinterpret_cast<LRESULT>(
+            pw::SurfaceBrush(Surface::IntroBackground, introBrush_.Get()));
       }
       break;
     case WM_SYSCOMMAND:

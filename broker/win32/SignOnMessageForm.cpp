@@ -2,7 +2,9 @@
 
 #include "broker/win32/SignOnForms.h"
 
+#include "broker/SignOnKeys.h"
 #include "broker/win32/FormPlacement.h"
+#include "platform/win32/Win32Palette.h"
 #include "ui/TextControls.h"
 
 namespace broker::win32 {
@@ -24,8 +26,9 @@ TfrmSignonMessage::TfrmSignonMessage(const std::vector<std::string>& lines) {
                          {.readOnly = true, .multiline = true});
   ui::SetMemoLines(memo_, lines);
   buttonPanel_.CreateChild(Handle(), 0, 0, 10, kMessagePanelHeight, ui::Panel::Bevel::None);
-  close_ = ui::CreateButton(buttonPanel_.Handle(), "&Close", IDOK, 0, 8, kCloseButtonWidth,
-                            kCloseButtonHeight, true);
+  close_ =
+      ui::CreateButton(buttonPanel_.Handle(), platform::TextOf(kSignOnMessageControls, "btnClose"),
+                       IDOK, 0, 8, kCloseButtonWidth, kCloseButtonHeight, true);
   default_.Set(close_);
   buttonPanel_.OnResize = [this](int width, int height) {
     const ui::Dpi& dpi = FormDpi();
@@ -62,8 +65,12 @@ LRESULT TfrmSignonMessage::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lParam) == memo_ && cream_) {
-        SetBkColor(reinterpret_cast<HDC>(wParam), static_cast<COLORREF>(kCreamColor));
-        return reinterpret_cast<LRESULT>(cream_.Get());
+        using platform::Surface;
+        namespace pw = platform::win32;
+        SetTextColor(reinterpret_cast<HDC>(wParam), pw::SurfaceColour(Surface::IntroText, 0));
+        SetBkColor(reinterpret_cast<HDC>(wParam),
+                   pw::SurfaceColour(Surface::IntroBackground, kCreamColor));
+        return reinterpret_cast<LRESULT>(pw::SurfaceBrush(Surface::IntroBackground, cream_.Get()));
       }
       break;
     case WM_COMMAND:

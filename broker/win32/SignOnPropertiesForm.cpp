@@ -2,6 +2,7 @@
 
 #include "broker/win32/SignOnForms.h"
 
+#include "broker/SignOnKeys.h"
 #include "broker/win32/FormPlacement.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -25,17 +26,19 @@ TfrmSignonProperties::TfrmSignonProperties(SignOnSettings& settings) : settings_
   p.parent = GetActiveWindow();
   if (!Create(p)) return;
   const HWND self = Handle();
-  position_.Create(self, "Window Position", {"Center", "Current", "Remember"}, 8, 8, 120, 90,
-                   kPositionFirstId);
-  size_.Create(self, "Window Size", {"Normal", "Current", "Remember"}, 136, 8, 120, 90,
-               kSizeFirstId);
+  position_.Create(self, platform::TextOf(kPropertiesControls, "rgPosition"),
+                   {"Center", "Current", "Remember"}, 8, 8, 120, 90, kPositionFirstId);
+  size_.Create(self, platform::TextOf(kPropertiesControls, "rgSize"),
+               {"Normal", "Current", "Remember"}, 136, 8, 120, 90, kSizeFirstId);
   ui::CreateControl("BUTTON", "Intro Text", BS_GROUPBOX, 8, 104, 248, 86, self, -1);
-  ui::CreateButton(self, "Change Font", kChangeFontId, 18, 126, 90, 25);
-  background_.Create(self, "Background Color", {"Cream", "White"}, 116, 118, 132, 60, kBackFirstId,
-                     2);
+  ui::CreateButton(self, platform::TextOf(kPropertiesControls, "btnChangeFont"), kChangeFontId, 18,
+                   126, 90, 25);
+  background_.Create(self, platform::TextOf(kPropertiesControls, "rgBackground"),
+                     {"Cream", "White"}, 116, 118, 132, 60, kBackFirstId, 2);
   default_.Set(ui::CreateButton(self, "OK", IDOK, 272, 12, 90, 25, true));
   ui::CreateButton(self, "Cancel", IDCANCEL, 272, 44, 90, 25);
-  ui::CreateButton(self, "Help", kHelpId, 272, 76, 90, 25);
+  ui::CreateButton(self, platform::TextOf(kPropertiesControls, "btnHelp"), kHelpId, 272, 76, 90,
+                   25);
   ui::CreateButton(self, "&Defaults", kDefaultsId, 272, 108, 90, 25);
   focus_.SetInitial(position_.Buttons().empty() ? nullptr : position_.Buttons()[0]);
   design_.Capture(self);

@@ -2,6 +2,7 @@
 
 #include "broker/win32/SignOnForms.h"
 
+#include "broker/SignOnKeys.h"
 #include "broker/win32/FormPlacement.h"
 #include "ui/TextControls.h"
 
@@ -19,7 +20,8 @@ TfrmVCEdit::TfrmVCEdit() {
   confirm_ = ui::CreateEdit(self, kConfirmCodeId, 170, 74, 150, 22, {.password = true});
   ok_ = ui::CreateButton(self, "OK", IDOK, 50, 112, 80, 25);
   ui::CreateButton(self, "Cancel", IDCANCEL, 138, 112, 80, 25);
-  ui::CreateButton(self, "Help", kHelpId, 226, 112, 80, 25);
+  ui::CreateButton(self, platform::TextOf(kVerifyChangeControls, "btnHelp"), kHelpId, 226, 112, 80,
+                   25);
   focus_.SetInitial(old_);
   design_.Capture(self);
   StartLayout();

@@ -9,7 +9,7 @@
 
 #include "base/Strings.h"
 #include "listctrls/NativeList.h"
-#include "ui/Dpi.h"
+#include "base/Dpi.h"
 
 namespace listctrls::fake {
 
@@ -122,7 +122,7 @@ class FakeNativeList : public NativeList {
   int top = 0;
   int caret = -1;
   int itemHeight = 16;
-  ui::Dpi dpi;       // the control's, for the lengths of the design
+  base::Dpi dpi;       // the control's, for the lengths of the design
   int height = 104;  // six whole rows: page step 5
   int clientWidth = 120;
   int avgCharWidth = 7;

@@ -281,6 +281,36 @@ TEST_F(ComboBoxTest, DropPanelOpensWithTheRightRowsAndClosesByF4) {
   EXPECT_FALSE(view.panelShown);
 }
 
+// The keyboard opens the panel three ways and closes it the same ways or with Escape; a simple
+// box has no panel to open, and the keys leave its selection alone.
+TEST_F(ComboBoxTest, KeysOpenAndCloseThePanelWithoutTheMouse) {
+  Short();
+  combo.SetStyle(TKXComboStyle::kxcsDropDown);
+  const struct {
+    const char* how;
+    std::function<void()> open, close;
+  } ways[] = {
+      {"F4", [&] { combo.EditKeyDown(keys::kF4); }, [&] { combo.EditKeyDown(keys::kF4); }},
+      {"Alt+Down", [&] { combo.EditAltKeyDown(keys::kDown); },
+       [&] { combo.EditAltKeyDown(keys::kUp); }},
+      {"Alt+Down, Escape", [&] { combo.EditAltKeyDown(keys::kDown); },
+       [&] { combo.EditKeyDown(keys::kEscape); }},
+  };
+  for (const auto& w : ways) {
+    w.open();
+    EXPECT_TRUE(view.panelShown) << w.how;
+    w.close();
+    EXPECT_FALSE(view.panelShown) << w.how;
+    EXPECT_EQ(combo.ItemIndex(), -1) << w.how;
+  }
+  combo.EditAltKeyDown(keys::kLeft);
+  EXPECT_FALSE(view.panelShown);
+
+  combo.SetStyle(TKXComboStyle::kxcsSimple);
+  combo.EditAltKeyDown(keys::kDown);
+  EXPECT_FALSE(combo.DropDownOpen());
+}
+
 TEST_F(ComboBoxTest, ArrowKeysOpenThePanelAndTakeTheFocusItem) {
   combo.SetStyle(TKXComboStyle::kxcsDropDown);
   Short();
@@ -392,7 +422,7 @@ TEST_F(ComboBoxTest, PressesRightOfTheItemsGoToTheScrollBar) {
 }
 
 TEST_F(ComboBoxTest, AtAHigherDpiTheDesignedPartsScaleAndTheRowsFollowTheItemHeight) {
-  native.dpi = ui::Dpi(144);
+  native.dpi = base::Dpi(144);
   native.itemHeight = 23;  // the font's text height, grown with the display, + 3
   ComboLayout l = combo.ArrangeParts(180, 40, 19);
   EXPECT_EQ(l.editHeight, 19 + 12);

@@ -15,11 +15,11 @@ TEST(ItemTip, IsAsWideAsTheListOrTheTextPlusFour) {
 
 TEST(ItemTip, ScalesItsMarginAndTheCheckBoxColumnWithTheDpi) {
   const WorkArea none;
-  EXPECT_EQ(PlaceItemTip(450, 180, 50, false, none, ui::Dpi(144)).width, 456);
-  const TipRect boxed = PlaceItemTip(60, 180, 50, true, none, ui::Dpi(144));
+  EXPECT_EQ(PlaceItemTip(450, 180, 50, false, none, base::Dpi(144)).width, 456);
+  const TipRect boxed = PlaceItemTip(60, 180, 50, true, none, base::Dpi(144));
   EXPECT_EQ(boxed.width, 180 - 23);  // 15 * 1.5, rounded
   EXPECT_EQ(boxed.x, 50 + 23);
-  EXPECT_EQ(PlaceItemTip(600, 240, 50, false, none, ui::Dpi(192)).width, 608);
+  EXPECT_EQ(PlaceItemTip(600, 240, 50, false, none, base::Dpi(192)).width, 608);
 }
 
 TEST(ItemTip, StaysInsideTheWorkArea) {

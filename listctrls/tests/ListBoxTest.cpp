@@ -175,6 +175,19 @@ TEST_F(ListBoxTest, KeysMoveTheFocusItemWithinTheItems) {
   EXPECT_EQ(native.postedTips.back(), 5);
 }
 
+// The focus frame is drawn on the focus item: a move repaints the row it leaves and the row it
+// reaches, and a key that moves nothing repaints nothing.
+TEST_F(ListBoxTest, MovingTheFocusRepaintsTheRowsItLeavesAndReaches) {
+  Fill({"A", "B", "C"});
+  native.repaintedItems.clear();
+  list.KeyDown(keys::kDown);
+  EXPECT_EQ(native.repaintedItems, (std::vector<int>{0}));
+  list.KeyDown(keys::kEnd);
+  EXPECT_EQ(native.repaintedItems, (std::vector<int>{0, 0, 2}));
+  list.KeyDown(keys::kDown);
+  EXPECT_EQ(native.repaintedItems.size(), 3u);
+}
+
 TEST_F(ListBoxTest, FocusInAnEmptyListIsNone) {
   list.KeyDown(keys::kEnd);
   EXPECT_EQ(list.FocusIndex(), -1);

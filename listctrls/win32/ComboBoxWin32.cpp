@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "listctrls/Keys.h"
+#include "listctrls/win32/ComboBoxAccessible.h"
 #include "listctrls/win32/ItemTipWin32.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/Win32Palette.h"
 #include "ui/Controls.h"
 #include "ui/WindowDpi.h"
 
@@ -132,7 +134,16 @@ class TKXComboBoxWnd::Button : public ui::Window {
         GetClientRect(Handle(), &rc);
         FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &rc, pressed_ ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-        if (bitmap_) {
+        if (platform::win32::HighContrastOn()) {
+          // The arrow picture has colours of its own: in high contrast the arrow is drawn in
+          // the scheme's button text (gray text while disabled).
+          const int colour = IsWindowEnabled(owner_->Handle()) ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
+          const int x = (rc.right - 7) / 2, y = (rc.bottom - 4) / 2;
+          for (int row = 0; row < 4; ++row) {
+            RECT line{x + row, y + row, x + 7 - row, y + row + 1};
+            FillRect(dc, &line, GetSysColorBrush(colour));
+          }
+        } else if (bitmap_) {
           const platform::win32::OwnedMemoryDC mem(CreateCompatibleDC(dc));
           HGDIOBJ old = SelectObject(mem.Get(), bitmap_.Get());
           // The 9 by 7 arrow at the combo box's DPI.
@@ -217,6 +228,11 @@ HWND TKXComboBoxWnd::DropPanel() const {
 }
 HWND TKXComboBoxWnd::DropButton() const {
   return button_ ? button_->Handle() : nullptr;
+}
+
+ComboParts TKXComboBoxWnd::Parts() const {
+  return ComboParts{Handle(), edit_, list_ ? list_->Handle() : nullptr,
+                    panel_ ? panel_->Handle() : nullptr};
 }
 
 HWND TKXComboBoxWnd::EditHost() const {
@@ -393,6 +409,9 @@ LRESULT TKXComboBoxWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOVE:
       if (model_) model_->SetDropDownOpen(false);
       return 0;
+    case WM_GETOBJECT:
+      if (const LRESULT r = AnswerComboObject(Parts(), wParam, lParam)) return r;
+      break;
     case WM_SETFOCUS:
       // Entering the combo box puts the focus into its edit, all of the text selected.
       SetFocus(edit_);
@@ -436,6 +455,17 @@ LRESULT TKXComboBoxWnd::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) 
           return native();
       }
     }
+    case WM_GETOBJECT: {
+      // The focus stays in the edit: a reader asking it hears the whole combo box.
+      if (const LRESULT r = AnswerComboObject(Parts(), wParam, lParam)) return r;
+      return native();
+    }
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_DOWN || wParam == VK_UP) {
+        model_->EditAltKeyDown(static_cast<int>(wParam));
+      }
+      // The system sees the key as well: Alt let go after it then opens no menu.
+      return native();
     case WM_CHAR: {
       bool pass = true;
       pass = model_->EditKeyPress(static_cast<char>(wParam));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "listctrls/ComboBox.h"
+#include "listctrls/win32/ComboBoxAccessible.h"
 #include "listctrls/win32/ListBoxWin32.h"
 #include "platform/win32/Win32Timer.h"
 #include "ui/Subclass.h"
@@ -64,6 +65,7 @@ class TKXComboBoxWnd : public ui::Window, public ComboView {
   LRESULT EditMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Arrange();
   HWND EditHost() const;
+  ComboParts Parts() const;
   bool OwnsWindow(HWND window) const;
 
   HFONT font_ = nullptr;

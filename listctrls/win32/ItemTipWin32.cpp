@@ -6,6 +6,7 @@
 #include "listctrls/ItemTip.h"
 #include "listctrls/win32/ListBoxWin32.h"
 #include "platform/CallbackErrors.h"
+#include "platform/win32/Win32Palette.h"
 
 namespace listctrls::win32 {
 namespace {
@@ -182,8 +183,13 @@ void TItemTip::Paint(HWND window) {
   RECT rc;
   GetClientRect(window, &rc);
   if (list_ != nullptr) {
-    const COLORREF back = selected_ ? GetSysColor(COLOR_HIGHLIGHT) : list_->ItemTipColor;
-    const COLORREF fore = GetSysColor(selected_ ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    using platform::Surface;
+    using platform::win32::SurfaceColour;
+    const COLORREF back = selected_
+                              ? GetSysColor(COLOR_HIGHLIGHT)
+                              : SurfaceColour(Surface::ItemTipBackground, list_->ItemTipColor);
+    const COLORREF fore =
+        selected_ ? GetSysColor(COLOR_HIGHLIGHTTEXT) : SurfaceColour(Surface::ItemTipText, 0);
     const platform::win32::OwnedBrush brush(CreateSolidBrush(back));
     FillRect(dc, &rc, brush.Get());
     HGDIOBJ old = SelectObject(dc, list_->Font());

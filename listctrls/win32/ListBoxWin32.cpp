@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "listctrls/win32/ItemTipWin32.h"
+#include "listctrls/win32/ListBoxAccessible.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/Win32Palette.h"
 #include "ui/Controls.h"
 #include "ui/WindowDpi.h"
 
@@ -280,7 +282,19 @@ void TKXListBoxWnd::DrawItem(const DRAWITEMSTRUCT& d) {
   HGDIOBJ oldFont = SelectObject(dc, font_);
   const int textLeft = rc.left;
   rc.left += dpi_(2);  // the text keeps clear of the highlight's edge
-  if (model_->CheckBoxes()) {
+  const bool highContrast = platform::win32::HighContrastOn();
+  if (model_->CheckBoxes() && highContrast) {
+    // The pictures have colours of their own: in high contrast the system draws the box in the
+    // scheme's colours, grayed as a checked box of three states.
+    const int state = model_->CheckMarks(index);
+    const int side = dpi_(13);
+    RECT box{rc.left - dpi_(16), rc.top + (rc.bottom - rc.top - side) / 2, 0, 0};
+    box.right = box.left + side;
+    box.bottom = box.top + side;
+    UINT look = DFCS_FLAT | (state == 2 ? DFCS_BUTTON3STATE | DFCS_CHECKED : DFCS_BUTTONCHECK);
+    if (state == 1) look |= DFCS_CHECKED;
+    DrawFrameControl(dc, &box, DFC_BUTTON, look);
+  } else if (model_->CheckBoxes()) {
     if (HBITMAP bmp = CheckBitmap(model_->FlatCheckBoxes, model_->CheckMarks(index))) {
       const platform::win32::OwnedMemoryDC mem(CreateCompatibleDC(dc));
       HGDIOBJ old = SelectObject(mem.Get(), bmp);
@@ -303,7 +317,14 @@ void TKXListBoxWnd::DrawItem(const DRAWITEMSTRUCT& d) {
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   SelectObject(dc, oldFont);
-  if ((d.itemState & ODS_FOCUS) != 0) DrawFocusRect(dc, &d.rcItem);
+  // The keyboard moves the list's own focus item, which the native list does not know: its
+  // frame is drawn here whenever the keys reach the list (in a combo box, through its edit).
+  const bool keyFocus = index == model_->FocusIndex() && ListIsActiveControl();
+  if ((d.itemState & ODS_FOCUS) != 0 || keyFocus) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    DrawFocusRect(dc, &d.rcItem);
+  }
 }
 
 // --- the parent's messages -------------------------------------------------------------------
@@ -420,6 +441,12 @@ LRESULT TKXListBoxWnd::Message(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == LB_INSERTSTRING && static_cast<int>(wParam) > m.Count()) return LB_ERR;
   const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
   switch (message) {
+    case WM_GETOBJECT:
+      // In a combo box the list is named by the combo box's label.
+      if (const LRESULT r =
+              AnswerListObject(hwnd_, hostWindow != nullptr ? hostWindow : hwnd_, wParam, lParam))
+        return r;
+      break;
     case LB_ADDSTRING:
       return m.Add(reinterpret_cast<const char*>(lParam));
     case LB_INSERTSTRING: {

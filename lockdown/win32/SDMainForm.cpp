@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/win32/Win32Palette.h"
+
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
@@ -129,10 +131,13 @@ LRESULT SDMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: {
       const HDC dc = reinterpret_cast<HDC>(wParam);
       SetBkMode(dc, TRANSPARENT);
+      using platform::Surface;
+      namespace pw = platform::win32;
       SetTextColor(dc, reinterpret_cast<HWND>(lParam) == lblSecNotice2_
-                           ? kGreen
-                           : GetSysColor(COLOR_WINDOWTEXT));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+                           ? pw::SurfaceColour(Surface::LockNoticeActive, kGreen)
+                           : pw::SurfaceColour(Surface::LockNoticeText, 0));
+      return reinterpret_cast<LRESULT>(
+          pw::SurfaceBrush(Surface::LockNoticeBackground, GetSysColorBrush(COLOR_BTNFACE)));
     }
     case WM_CONTEXTMENU:
       if (windowPopup_ != nullptr) {

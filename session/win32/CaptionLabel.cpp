@@ -1,5 +1,7 @@
 #include "session/win32/CaptionLabel.h"
 
+#include "platform/win32/Win32Palette.h"
+
 namespace session::win32 {
 
 bool CaptionLabel::CreateChild(HWND parent, const std::string& caption, int height,
@@ -32,7 +34,9 @@ void CaptionLabel::SetFontHeight(int fontHeight) {
 void CaptionLabel::Paint(HDC dc) {
   RECT r{};
   GetClientRect(Handle(), &r);
-  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  FillRect(dc, &r,
+           platform::win32::SurfaceBrush(platform::Surface::CaptionBackground,
+                                         GetSysColorBrush(COLOR_BTNFACE)));
   const std::string caption = Text();
   const HGDIOBJ old = SelectObject(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
@@ -43,10 +47,17 @@ void CaptionLabel::Paint(HDC dc) {
     DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &at,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   };
-  // Sunken: the light falls from the top left, so the dark edge is above and left.
-  draw(1, 1, COLOR_BTNHIGHLIGHT);
-  draw(-1, -1, COLOR_BTNSHADOW);
-  draw(0, 0, COLOR_BTNFACE);
+  const platform::Paint text =
+      platform::PaintFor(platform::Surface::CaptionText, platform::win32::HighContrastOn());
+  if (text.kind == platform::Paint::Kind::System) {
+    // In high contrast the embossed face would vanish into the background: plain text.
+    draw(0, 0, static_cast<int>(text.slot));
+  } else {
+    // Sunken: the light falls from the top left, so the dark edge is above and left.
+    draw(1, 1, COLOR_BTNHIGHLIGHT);
+    draw(-1, -1, COLOR_BTNSHADOW);
+    draw(0, 0, COLOR_BTNFACE);
+  }
   SelectObject(dc, old);
 }
 

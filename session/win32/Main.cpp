@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -55,6 +57,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   if (session::AnotherInstanceRuns(instanceLock, desktop, files.ExecutablePath(),
                                    session::kApplicationTitle))
     return 0;
+  // Screen readers in other processes call the combo boxes' and lists' accessible objects
+  // through COM: the user-interface thread is their apartment.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   // A lock-down that could not restore its policies (killed, or the power gone) left them set;
   // while one still runs they are its own.
   lockdown::win32::Win32LockPolicies lockPolicies("QM_PELTO");
@@ -98,5 +103,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     result = 0;
   });
   dbaccess::SetMessageWindows(nullptr);
+  if (SUCCEEDED(com)) CoUninitialize();
   return result;
 }

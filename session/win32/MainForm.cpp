@@ -1,5 +1,7 @@
 #include "session/win32/MainForm.h"
 
+#include "platform/win32/Win32Palette.h"
+#include "session/WindowKeys.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/TextControls.h"
@@ -25,6 +27,10 @@ constexpr ui::Box kBtnExitPELTO{kClientWidth - 138, 154, 120, 28};
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
+const char* Caption(const char* name) {
+  return platform::TextOf(kMainControls, name);
+}
+
 }  // namespace
 
 MainForm::MainForm(TDM1& dm, MainPorts ports) : logic_(*this, dm, ports) {}
@@ -33,12 +39,12 @@ HMENU MainForm::CreateMainMenu() {
   const HMENU menu = CreateMenu();
   const HMENU file = CreatePopupMenu();
   AppendMenuA(file, MF_STRING, idMnuExit, "E&xit");
-  AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+  AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), kMainMenuTitles[0]);
   // "&Contents" and the separator under it are disabled and hidden: a menu shows only what it
   // holds, so they are left out and only "&About..." is there to choose.
   const HMENU help = CreatePopupMenu();
   AppendMenuA(help, MF_STRING, idMnuAbout, "&About...");
-  AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "&Help");
+  AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), kMainMenuTitles[1]);
   return menu;
 }
 
@@ -74,13 +80,13 @@ bool MainForm::CreateForm(const std::vector<std::string>& arguments) {
 void MainForm::CreateControls() {
   const HWND self = ui::Window::Handle();
   // Created at the design's places; LayOut puts them where the display's DPI wants them.
-  LMDGraphicLabel1_.CreateChild(self, "  Peltora-Multimedia Version", kCaptionHeight, "Arial",
+  LMDGraphicLabel1_.CreateChild(self, Caption("LMDGraphicLabel1"), kCaptionHeight, "Arial",
                                 kCaptionFontHeight);
 
   pnlSelectProgram_.CreateChild(self, kSelectProgram.left, kSelectProgram.top, kSelectProgram.width,
                                 kSelectProgram.height, ui::Panel::Bevel::Raised);
   const HWND panel = pnlSelectProgram_.Handle();
-  lblProgram_ = ui::CreateLabel(panel, "Choose program type:", 10, 8, 240, 16);
+  lblProgram_ = ui::CreateLabel(panel, Caption("lblProgram"), 10, 8, 240, 16);
   listctrls::win32::ComboOptions programOptions;
   programOptions.style = listctrls::TKXComboStyle::kxcsDropDown;
   programOptions.dropDownCount = 8;
@@ -92,7 +98,7 @@ void MainForm::CreateControls() {
   cboProgram_->Model().List().ItemTipEnable = true;
   cboProgram_->Model().OnExit = [this] { RunHandler([this] { logic_.cboProgramExit(); }); };
 
-  lblOrderedBy_ = ui::CreateLabel(panel, "PEL ordered by:", 272, 8, 240, 16);
+  lblOrderedBy_ = ui::CreateLabel(panel, Caption("lblOrderedBy"), 272, 8, 240, 16);
   listctrls::win32::ComboOptions orderedOptions;
   orderedOptions.style = listctrls::TKXComboStyle::kxcsDropDown;
   orderedOptions.dropDownCount = 5;
@@ -111,13 +117,16 @@ void MainForm::CreateControls() {
     RunHandler([&] { logic_.cboOrderedByNeedData(sender, startFrom, direction, insertAt); });
   };
 
-  lblSelectedPatient_ = ui::CreateLabel(self, "Selected Patient:", 18, 114, 96, 16);
-  lblPTName_ = ui::CreateControl("STATIC", "NONE", SS_LEFT | SS_SUNKEN | SS_CENTERIMAGE, 118, 110,
-                                 300, 22, self, idPTName);
+  lblSelectedPatient_ = ui::CreateLabel(self, Caption("lblSelectedPatient"), 18, 114, 96, 16);
+  // A patient's name is shown as it is: an ampersand in it marks no mnemonic.
+  lblPTName_ =
+      ui::CreateControl("STATIC", "NONE", SS_LEFT | SS_SUNKEN | SS_CENTERIMAGE | SS_NOPREFIX, 118,
+                        110, 300, 22, self, idPTName);
   ui::SetControlFont(lblPTName_, ui::DialogFont(true));
 
-  btnStartPELTO_ = ui::CreateButton(self, "&Start new PEL", idStartPELTO, 18, 154, 120, 28);
-  btnExitPELTO_ = ui::CreateButton(self, "E&xit", idExitPELTO, kClientWidth - 138, 154, 120, 28);
+  btnStartPELTO_ = ui::CreateButton(self, Caption("btnStartPELTO"), idStartPELTO, 18, 154, 120, 28);
+  btnExitPELTO_ = ui::CreateButton(self, Caption("btnExitPELTO"), idExitPELTO, kClientWidth - 138,
+                                   154, 120, 28);
 }
 
 void MainForm::LayOut(const ui::Dpi& dpi) {
@@ -186,6 +195,12 @@ void MainForm::ProcessMessages() {
 
 bool MainForm::Command(int id) {
   switch (id) {
+    case IDOK: {
+      // Return: the window has no default button, so it presses the button with the focus.
+      const HWND focus = GetFocus();
+      if (focus == btnStartPELTO_ || focus == btnExitPELTO_) return Command(GetDlgCtrlID(focus));
+      return true;
+    }
     case idStartPELTO:
       RunHandler([this] { logic_.btnStartPELTOClick(); });
       return true;
@@ -212,10 +227,13 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lParam) == lblPTName_) {
+        using platform::Surface;
+        namespace pw = platform::win32;
         const HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_INFOBK));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
+        SetTextColor(dc, pw::SurfaceColour(Surface::PatientNameText, 0));
+        SetBkColor(dc, pw::SurfaceColour(Surface::PatientNameBackground, 0));
+        return reinterpret_cast<LRESULT>(
+            pw::SurfaceBrush(Surface::PatientNameBackground, GetSysColorBrush(COLOR_INFOBK)));
       }
       break;
     case WM_CLOSE:
@@ -223,6 +241,12 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // filing's stops, a failed start, the close box while the splash waits); the window and
       // the session objects stay until a running handler is done.
       logic_.FormClose();
+      break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      // A high-contrast scheme switched on or off: every part paints again in its colours.
+      RedrawWindow(ui::Window::Handle(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
       break;
     case WM_DESTROY:
       logic_.FormDestroy();

@@ -1,5 +1,6 @@
 #include "session/win32/SplashForm.h"
 
+#include "platform/win32/Win32Palette.h"
 #include "session/SplashTimer.h"
 #include "session/win32/WindowPlace.h"
 #include "ui/Application.h"
@@ -111,7 +112,10 @@ LRESULT TfrmKestroSplash::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
       const HDC dc = reinterpret_cast<HDC>(wParam);
       const HWND control = reinterpret_cast<HWND>(lParam);
       SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, control == Label2_ ? RGB(0, 0, 128) : RGB(0, 0, 0));
+      using platform::Surface;
+      SetTextColor(dc, control == Label2_
+                           ? platform::win32::SurfaceColour(Surface::SplashMark, RGB(0, 0, 128))
+                           : platform::win32::SurfaceColour(Surface::SplashText, RGB(0, 0, 0)));
       return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }
     case WM_DPICHANGED:

@@ -151,7 +151,7 @@ TEST_F(SignOnWindows, AWrongCodeWarnsEmptiesTheFieldsAndTheRightCodesSignOnWithT
                 TextOf(ChildById(w, kServerValueId + 3)) == "9200",
             "server boxes");
     for (const char* label :
-         {"Server:", "Volume:", "UCI:", "Port:", "Access Code:", "Verify Code:"})
+         {"Server:", "Volume:", "UCI:", "Port:", "&Access Code:", "&Verify Code:"})
       u.Check(ui::testing::FindChild(w, "Static", label) != nullptr, label);
     u.Check(SendMessageA(access, EM_GETPASSWORDCHAR, 0, 0) == '*', "access code masked");
     u.Check(ui::testing::FocusOf(w) == access, "focus starts in the access code");
@@ -205,7 +205,7 @@ TEST_F(SignOnWindows, AForcedChangeKeepsTheRulesAndSignsOnWhenTheServerTakesTheN
     u.Type(d, kConfirmCodeId, "newpass");  // differs in case only: a mismatch
     u.Check(isDefault(), "OK default with all three fields");
     u.Shot(d, "change-verify-code");
-    u.Click(d, "Help");
+    u.Click(d, "&Help");
     u.Check(
         u.Box("PELTO") == "Enter a new verify code and then confirm it.\r\rAt least 8 characters",
         "change help");
@@ -279,7 +279,7 @@ TEST_F(SignOnWindows, ADivisionIsChosenFromTheListAndSentToTheServer) {
         TextOf(ChildById(w, kAccessCodeId)).empty() && TextOf(ChildById(w, kVerifyCodeId)).empty(),
         "code fields wiped when the sign-on window closed");
     u.Check(
-        ui::testing::FindChild(d, "Static", "Must Select Division To Continue Signon!") != nullptr,
+        ui::testing::FindChild(d, "Static", "Must Select &Division To Continue Signon!") != nullptr,
         "division label");
     const HWND list = ChildById(d, kDivisionListId);
     u.Check(SendMessageA(list, LB_GETCOUNT, 0, 0) == 2, "two divisions");
@@ -287,7 +287,7 @@ TEST_F(SignOnWindows, ADivisionIsChosenFromTheListAndSentToTheServer) {
     SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
     u.Check(std::string(first) == "East (Annex) (630)", std::string("sorted first: ") + first);
     u.Shot(d, "select-division");
-    u.Click(d, "Help");
+    u.Click(d, "&Help");
     u.Check(u.Box("PELTO") == kDivisionHelp, "division help");
     u.Click(d, "&OK");
     u.Check(u.Box("PELTO") == "A Division was not selected!", "no selection");
@@ -431,7 +431,8 @@ TEST_F(SignOnWindows, PropertiesStoreTheCurrentPositionAndApplyTheWhiteBackgroun
     PostMessageA(w, WM_SYSCOMMAND, kPropertiesCommand, 0);
     const HWND p = u.Window(kPropertiesCaption);
     if (!p) return;
-    for (const char* caption : {"Window Position", "Window Size", "Intro Text", "Background Color"})
+    for (const char* caption :
+         {"Window &Position", "Window &Size", "Intro Text", "&Background Color"})
       u.Check(ui::testing::FindChild(p, "Button", caption) != nullptr, caption);
     u.Shot(p, "signon-properties");
     // Defaults asks first; No changes nothing.
@@ -517,7 +518,7 @@ TEST_F(SignOnWindows, ChangeFontStoresTheChosenFontAndTheIntroductionTakesIt) {
     PostMessageA(w, WM_SYSCOMMAND, kPropertiesCommand, 0);
     const HWND p = u.Window(kPropertiesCaption);
     if (!p) return;
-    u.Click(p, "Change Font");
+    u.Click(p, "Change &Font");
     const HWND f = u.Window("Font");
     if (!f) return;
     u.Shot(f, "font-dialog");

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
+#include <set>
 #include <string>
 
 #include "listctrls/fake/NameSource.h"
 #include "listctrls/win32/ItemTipWin32.h"
 #include "listctrls/win32/ListBoxWin32.h"
 #include "listctrls/win32/tests/TestHost.h"
+#include "ui/tests/HighContrastScheme.h"
 
 using namespace listctrls;
 using namespace listctrls::win32;
@@ -86,6 +89,126 @@ TEST_F(ListBoxWin32Test, CheckBoxPicturesComeFromTheResources) {
     }
     EXPECT_EQ(CheckBitmap(flat, 3), nullptr);
   }
+}
+
+// The check-box pictures, the tip's own colour and the keyboard's focus frame give way to the
+// user's scheme in high contrast, and come back when it is off.
+TEST_F(ListBoxWin32Test, InHighContrastBoxesTipsAndTheFocusFrameTakeTheSchemeColours) {
+  ui::testing::HighContrastScheme scheme;
+  using ui::testing::Pixels;
+  TKXListBoxWnd list(host, 10, RECT{10, 10, 210, 150}, false);
+  list.Model().SetCheckBoxes(true);
+  list.Model().Add("CHECKED");
+  list.Model().Add("UNCHECKED");
+  list.Model().SetCheckMarks(0, 1);
+  list.ItemTipColor = RGB(255, 0, 255);
+  RECT row{};
+  SendMessageA(list.Handle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  const int boxTop = row.top + (row.bottom - row.top - 13) / 2;
+  const RECT box{row.left + 1, boxTop, row.left + 14, boxTop + 13};
+
+  const std::set<COLORREF> pictured = Pixels(list.Handle(), box);
+  scheme.setting.on = true;
+  const std::set<COLORREF> drawn = Pixels(list.Handle(), box);
+  EXPECT_NE(pictured, drawn);
+  EXPECT_GT(drawn.size(), 1u);  // a box, not a blank
+  for (COLORREF c : drawn) EXPECT_TRUE(scheme.InScheme(c)) << std::hex << c;
+
+  const auto tipBackground = [&] {
+    list.ShowItemTip(1, row.bottom - row.top, false);
+    TItemTip* tip = TItemTip::Instance();
+    const std::set<COLORREF> corner = Pixels(tip->Handle(), RECT{1, 1, 2, 2});
+    tip->Hide();
+    return *corner.begin();
+  };
+  EXPECT_EQ(tipBackground(), GetSysColor(COLOR_INFOBK));
+  scheme.setting.on = false;
+  EXPECT_EQ(tipBackground(), RGB(255, 0, 255));
+
+  // In a combo box the keys reach the list through the edit, which keeps the focus: the frame
+  // follows the list's own focus item all the same.
+  const HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 220, 10, 80, 20, host,
+                                    nullptr, GetModuleHandleA(nullptr), nullptr);
+  list.hostWindow = edit;
+  SetFocus(edit);
+  RECT second{};
+  SendMessageA(list.Handle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  const RECT edge{second.left, second.top, second.right, second.top + 1};
+  const COLORREF background = GetSysColor(COLOR_WINDOW);
+  EXPECT_EQ(Pixels(list.Handle(), edge), std::set<COLORREF>{background});
+  list.Model().MoveFocus(1);
+  EXPECT_GT(Pixels(list.Handle(), edge).size(), 1u);
+  list.hostWindow = nullptr;
+  DestroyWindow(edit);
+}
+
+namespace {
+
+struct Row {
+  std::string name;
+  LONG state;
+  bool operator==(const Row&) const = default;
+};
+
+// The rows of a list as a screen reader gets them from the list's accessible object.
+std::vector<Row> ReaderRows(HWND list) {
+  std::vector<Row> rows;
+  IAccessible* acc = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(list, OBJID_CLIENT, IID_IAccessible,
+                                        reinterpret_cast<void**>(&acc))))
+    return rows;
+  LONG count = 0;
+  acc->get_accChildCount(&count);
+  for (LONG i = 1; i <= count; ++i) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = i;
+    BSTR name = nullptr;
+    acc->get_accName(child, &name);
+    VARIANT state;
+    VariantInit(&state);
+    acc->get_accState(child, &state);
+    char text[256] = {};
+    WideCharToMultiByte(CP_ACP, 0, name != nullptr ? name : L"", -1, text, sizeof text, nullptr,
+                        nullptr);
+    SysFreeString(name);
+    // Only the states this test is about.
+    rows.push_back({text, state.lVal & (STATE_SYSTEM_SELECTED | STATE_SYSTEM_CHECKED |
+                                        STATE_SYSTEM_MIXED | STATE_SYSTEM_INVISIBLE)});
+  }
+  acc->Release();
+  return rows;
+}
+
+}  // namespace
+
+// A reader hears each row by the text it shows, never the whole server line, with its
+// selection, its check box and a hidden synonym as invisible.
+TEST_F(ListBoxWin32Test, AReaderHearsTheShownTextsChecksSelectionAndHiddenSynonyms) {
+  CoInitialize(nullptr);
+  {
+    TKXListBoxWnd list(host, 10, RECT{10, 10, 210, 150}, true);
+    list.Model().SetPieces("2");
+    list.Model().SetHideSynonyms(true);
+    for (const char* line : {"7^ADAMS,ANN", "8^JONES <JJ>", "9^JONES,JANE"}) list.Model().Add(line);
+    list.Model().SetItemIndex(2);
+    EXPECT_EQ(ReaderRows(list.Handle()), (std::vector<Row>{{"ADAMS,ANN", 0},
+                                                           {"JONES <JJ>", STATE_SYSTEM_INVISIBLE},
+                                                           {"JONES,JANE", STATE_SYSTEM_SELECTED}}));
+  }
+  {
+    TKXListBoxWnd list(host, 11, RECT{10, 10, 210, 150}, false);
+    list.Model().SetCheckBoxes(true);
+    list.Model().AllowGrayed = true;
+    for (const char* line : {"NONE", "CHECKED", "GRAYED"}) list.Model().Add(line);
+    list.Model().SetCheckMarks(1, 1);
+    list.Model().SetCheckMarks(2, 2);
+    EXPECT_EQ(ReaderRows(list.Handle()),
+              (std::vector<Row>{
+                  {"NONE", 0}, {"CHECKED", STATE_SYSTEM_CHECKED}, {"GRAYED", STATE_SYSTEM_MIXED}}));
+  }
+  CoUninitialize();
 }
 
 TEST_F(ListBoxWin32Test, TheTipShowsAWideItemWholeAndGoesWithTheLastList) {

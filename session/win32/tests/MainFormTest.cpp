@@ -8,8 +8,10 @@
 #include <algorithm>
 
 #include "broker/tests/BrokerFixture.h"
+#include "session/WindowKeys.h"
 #include "session/tests/MainFormFakes.h"
 #include "ui/Application.h"
+#include "ui/tests/HighContrastScheme.h"
 #include "ui/tests/Screenshot.h"
 #include "ui/tests/WindowDriver.h"
 
@@ -54,7 +56,8 @@ TEST_F(MainFormWin32Test, HasEveryControlWithItsTextInAFixedFrame) {
   const HWND window = form.ui::Window::Handle();
   form.Show();
   EXPECT_EQ(ui::testing::WaitForWindow(kMainClass, kMainCaption), window);
-  for (const char* text : {"Choose program type:", "PEL ordered by:", "Selected Patient:", "NONE"})
+  for (const char* text :
+       {"Choose &program type:", "PEL &ordered by:", "Selected Patient:", "NONE"})
     EXPECT_NE(ui::testing::WaitForChild(window, "Static", text), nullptr) << text;
   for (const char* text : {"&Start new PEL", "E&xit"})
     EXPECT_NE(ui::testing::WaitForChild(window, "Button", text), nullptr) << text;
@@ -82,6 +85,62 @@ TEST_F(MainFormWin32Test, HasEveryControlWithItsTextInAFixedFrame) {
   EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 1)), 1);
   EXPECT_EQ(MenuText(GetSubMenu(menu, 1), 0), "&About...");
   ui::testing::SaveScreenshot(window, "main-window-empty");
+}
+
+// Tab walks the window's controls in the order of its keyboard table, round and back, and the
+// table's labels stand right before their boxes, so their mnemonics reach the boxes.
+TEST_F(MainFormWin32Test, TabWalksTheControlsInTheOrderOfTheKeyboardTable) {
+  ASSERT_TRUE(form.CreateForm(arguments));
+  const HWND window = form.ui::Window::Handle();
+  form.Show();
+  const auto windowOf = [&](const platform::ControlEntry& c) -> HWND {
+    const std::string name = c.name;
+    if (name == "cboProgram") return form.ProgramBox().Edit();
+    if (name == "cboOrderedBy") return form.OrderedByBox().Edit();
+    return ui::testing::FindChild(window, c.role == platform::Role::Button ? "Button" : "Static",
+                                  c.text);
+  };
+  std::vector<HWND> expected;
+  for (const platform::ControlEntry& c : kMainControls) {
+    if (c.tabStop) expected.push_back(windowOf(c));
+    if (c.role == platform::Role::ComboBox) {
+      const HWND box = GetParent(windowOf(c));
+      EXPECT_EQ(GetWindow(box, GW_HWNDPREV),
+                ui::testing::FindChild(window, "Static", (&c)[-1].text))
+          << c.name;
+    }
+  }
+  ASSERT_EQ(expected.size(), 4u);
+  std::vector<HWND> forward{GetNextDlgTabItem(window, nullptr, FALSE)};
+  while (forward.size() < expected.size())
+    forward.push_back(GetNextDlgTabItem(window, forward.back(), FALSE));
+  EXPECT_EQ(forward, expected);
+  EXPECT_EQ(GetNextDlgTabItem(window, expected.back(), FALSE), expected.front());
+  EXPECT_EQ(GetNextDlgTabItem(window, expected.front(), TRUE), expected.back());
+}
+
+// The sunken caption strip is embossed in the face's light and shadow; in high contrast it is
+// plain text in the scheme's button text, and the patient's name takes the window colours.
+TEST_F(MainFormWin32Test, InHighContrastTheCaptionStripIsPlainTextInTheScheme) {
+  ui::testing::HighContrastScheme scheme;
+  ASSERT_TRUE(form.CreateForm(arguments));
+  const HWND window = form.ui::Window::Handle();
+  form.Show();
+  const HWND caption =
+      ui::testing::WaitForChild(window, "TCaptionLabel", "  Peltora-Multimedia Version");
+  ASSERT_NE(caption, nullptr);
+  RECT r{};
+  GetClientRect(caption, &r);
+  const std::set<COLORREF> embossed = ui::testing::Pixels(caption, r);
+  EXPECT_TRUE(embossed.count(GetSysColor(COLOR_BTNSHADOW)) &&
+              embossed.count(GetSysColor(COLOR_BTNHIGHLIGHT)));
+  EXPECT_FALSE(embossed.count(GetSysColor(COLOR_BTNTEXT)));
+  scheme.setting.on = true;
+  const std::set<COLORREF> plain = ui::testing::Pixels(caption, r);
+  EXPECT_TRUE(plain.count(GetSysColor(COLOR_BTNTEXT)));
+  EXPECT_FALSE(plain.count(GetSysColor(COLOR_BTNSHADOW)) ||
+               plain.count(GetSysColor(COLOR_BTNHIGHLIGHT)));
+  ui::testing::SaveScreenshot(window, "main-window-high-contrast");
 }
 
 TEST_F(MainFormWin32Test, TheShowSequenceFillsItAndClosingLeavesTheSessionAlone) {

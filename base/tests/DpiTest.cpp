@@ -1,12 +1,12 @@
 // The scaling of the 96-DPI designs, and how a window follows a change of its display's DPI.
-#include "ui/Dpi.h"
+#include "base/Dpi.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace base {
 namespace {
 
 TEST(Dpi, ScalesDesignLengthsToTheNearestPixel) {
@@ -68,4 +68,4 @@ TEST(DpiFollower, TakesTheSuggestedRectangleAtTheNewDpiThenLaysOutAgain) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace base
