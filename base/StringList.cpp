@@ -101,8 +101,8 @@ void TStringList::SetText(const std::string& text) {
   size_t start = 0;
   const size_t n = text.size();
   while (start < n) {
-    size_t end = start;
-    while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = n;
     items_.push_back({text.substr(start, end - start), nullptr});
     if (end < n && text[end] == '\r') ++end;
     if (end < n && text[end] == '\n') ++end;

@@ -145,9 +145,13 @@ bool IsDigits(std::string_view text) {
 }
 
 std::vector<std::string_view> SplitView(std::string_view text, char delimiter) {
+  // The searches go to the library's character search, not a loop over every character: a
+  // reply of a few kilobytes is split into thousands of pieces.
   std::vector<std::string_view> parts;
   size_t count = 1;
-  for (char c : text) count += c == delimiter;
+  for (size_t at = text.find(delimiter); at != std::string_view::npos;
+       at = text.find(delimiter, at + 1))
+    ++count;
   parts.reserve(count);
   size_t start = 0;
   for (;;) {

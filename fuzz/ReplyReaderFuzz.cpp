@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The same bytes through the transport, once after an interrupted call.
   platform::fake::FakeNet net;
+  net.recording = false;
   NoScreen ui;
   broker::Transport transport(net, ui);
   const platform::SocketHandle s = net.Socket();

@@ -31,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (packed) lister.ListerOptions = {dbaccess::loPackedResults, dbaccess::loReturnWriteIDs};
     dbaccess::RecordTarget target;
     lister.ParseResults(lines, &target);
-    lister.ParseMessages(lines);
     if (target.size() != static_cast<size_t>(lister.RecordList().Count())) __builtin_trap();
   }
 
   dbaccess::TQDGets gets;
   gets.ReadReply(lines);
-  gets.ParseMessages(lines);
 
+  // Reading the validator's reply reads the messages too, as every component's does: the same
+  // code, so once is enough.
   dbaccess::TQDValidator validator;
   validator.ReadReply(lines);
 

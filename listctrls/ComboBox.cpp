@@ -142,7 +142,15 @@ void TKXComboBox::DropButtonUp() {
 void TKXComboBox::EditChanged() {
   if (fromSelf_) return;
   changePending_ = true;
-  if (!list_.LongList() || keysDown_.empty()) MatchTypedText();
+  const bool typed = !keysDown_.empty() || charInFlight_;
+  charInFlight_ = false;
+  if (!list_.LongList() || !typed) {
+    MatchTypedText();
+    return;
+  }
+  // A key released before its character arrived armed the pause already; arm it again so that
+  // the search runs a pause after this change, once the edit is done with the key.
+  if (keysDown_.empty()) ArmPauseTimer();
 }
 
 void TKXComboBox::ArmPauseTimer() {
@@ -166,7 +174,14 @@ void TKXComboBox::MatchTypedText() {
   const std::string typed = text.substr(0, static_cast<size_t>(caret));
   if (!typed.empty() && typed == lastSearched_ && !checkBoxes_) return;
   lastSearched_ = typed;
+  const unsigned pressesBefore = keyPresses_;
   const int index = list_.SelectPrefix(typed);
+  if (changePending_ || keyPresses_ != pressesBefore) {
+    // The user typed on while the completion was looked for: it no longer fits what the edit
+    // holds, and written now it would be typed into. The next pause searches the new text.
+    lastSearched_.clear();
+    return;
+  }
   if (listItemsOnly_ && index < 0 && !typed.empty()) {
     // The typed character is refused: back to what matched before.
     FlagScope self(fromSelf_);
@@ -194,6 +209,8 @@ void TKXComboBox::MatchTypedText() {
 
 void TKXComboBox::EditKeyDown(int key) {
   using namespace keys;
+  ++keyPresses_;
+  charInFlight_ = false;
   if (key == kReturn && list_.LongList() && changePending_) MatchTypedText();
   if (key == kTab || key == kReturn || key == kEscape) view_.PassKeyToParent(key, true);
   StopPauseTimer();
@@ -244,6 +261,7 @@ bool TKXComboBox::EditKeyPress(char c) {
   if (c == '\t' || c == '\r') return false;
   if (checkBoxes_ && c == ' ') return false;
   if (OnKeyPress) OnKeyPress(c);
+  charInFlight_ = true;
   return true;
 }
 
@@ -263,6 +281,7 @@ void TKXComboBox::FocusLost() {
   // Keys held now are released in whichever window has the focus next: their releases never
   // come here, and would keep the pause from arming once the focus is back.
   keysDown_.clear();
+  charInFlight_ = false;
 }
 
 void TKXComboBox::Exit() {

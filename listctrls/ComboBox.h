@@ -151,6 +151,12 @@ class TKXComboBox : public ListHost {
   // release can arrive late: the pause starts only once every key is up, so a completion never
   // lands while a key is held (its repeat would type over the completed part).
   std::vector<int> keysDown_;
+  // A character handed to the edit whose change has not come yet. Under load its key's release
+  // can come first; the change is still a keystroke's, not a paste, and waits for the pause.
+  bool charInFlight_ = false;
+  // Counts the keys pressed, so that a search can tell whether the user typed on while it
+  // looked for the completion (a data request may take a while).
+  unsigned keyPresses_ = 0;
   bool changePending_ = false;
   std::string lastInput_;
   std::string lastSearched_;

@@ -45,22 +45,24 @@ class FakeComboView : public ComboView {
     return text.substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
   }
 
+  static int KeyOf(char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
   // The user typing one character into the edit, with the key's down and up around it.
   void Type(char c, int key = 0) {
-    combo->EditKeyDown(key != 0 ? key : (c >= 'a' && c <= 'z' ? c - 32 : c));
-    if (combo->EditKeyPress(c)) {
-      const int a = std::min(anchor, caret), b = std::max(anchor, caret);
-      std::string next =
-          text.substr(0, static_cast<size_t>(a)) + c + text.substr(static_cast<size_t>(b));
-      text = next;
-      anchor = caret = a + 1;
-      combo->EditChanged();
-    }
+    combo->EditKeyDown(key != 0 ? key : KeyOf(c));
+    Character(c);
+  }
+  // The character reaching the edit: it replaces the selection and raises the change notice.
+  void Character(char c) {
+    if (!combo->EditKeyPress(c)) return;
+    const int a = std::min(anchor, caret), b = std::max(anchor, caret);
+    text = text.substr(0, static_cast<size_t>(a)) + c + text.substr(static_cast<size_t>(b));
+    anchor = caret = a + 1;
+    combo->EditChanged();
   }
   void Release(int key) { combo->EditKeyUp(key); }
   void TypeAndRelease(char c) {
     Type(c);
-    Release(c >= 'a' && c <= 'z' ? c - 32 : c);
+    Release(KeyOf(c));
   }
   // Backspace: the combo box sees the key first, then the edit deletes as usual.
   void Backspace() {

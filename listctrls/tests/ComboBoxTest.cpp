@@ -167,6 +167,76 @@ TEST_F(ComboBoxTest, AKeyHeldWhenTheFocusGoesElsewhereDoesNotHoldThePauseBack) {
   EXPECT_EQ(view.text.substr(0, 2), "JO");
 }
 
+// Under load the events of one keystroke do not always come in their usual order: the key's
+// release can come before its character, or the focus can blink away between the key and its
+// character (held keys are forgotten then). Each order is still typing: one search a pause after
+// the last key, and the completion selected behind the typed part.
+enum class KeystrokeOrder { Usual, ReleaseFirst, FocusBlink };
+class KeystrokeOrderTest : public ComboBoxTest,
+                           public ::testing::WithParamInterface<KeystrokeOrder> {};
+
+TEST_P(KeystrokeOrderTest, SearchesOncePerPauseAndSelectsTheCompletion) {
+  Long(5000);
+  for (char c : std::string("lew")) {
+    const int key = FakeComboView::KeyOf(c);
+    combo.EditKeyDown(key);
+    if (GetParam() == KeystrokeOrder::ReleaseFirst) view.Release(key);
+    if (GetParam() == KeystrokeOrder::FocusBlink) combo.FocusLost();
+    view.Character(c);
+    if (GetParam() != KeystrokeOrder::ReleaseFirst) view.Release(key);
+    timers.Advance(80);
+  }
+  EXPECT_TRUE(starts.empty()) << view.text;
+  timers.Advance(500);
+  EXPECT_EQ(starts.size(), 1u);
+  EXPECT_EQ(view.text.substr(0, 3), "LEW");
+  EXPECT_GT(view.text.size(), 3u);
+  EXPECT_EQ(view.SelStart(), 3);
+  EXPECT_EQ(view.SelectedText(), view.text.substr(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(ComboBox, KeystrokeOrderTest,
+                         ::testing::Values(KeystrokeOrder::Usual, KeystrokeOrder::ReleaseFirst,
+                                           KeystrokeOrder::FocusBlink),
+                         [](const ::testing::TestParamInfo<KeystrokeOrder>& info) {
+                           switch (info.param) {
+                             case KeystrokeOrder::ReleaseFirst:
+                               return "ReleaseFirst";
+                             case KeystrokeOrder::FocusBlink:
+                               return "FocusBlink";
+                             default:
+                               return "Usual";
+                           }
+                         });
+
+// A wait that handles messages while the page is fetched lets the user type on inside the
+// search. The completion found for the old text is not written: the next key would type into
+// it. The new text is searched a pause later.
+TEST_F(ComboBoxTest, TypingOnDuringTheSearchKeepsTheOldCompletionOut) {
+  Long(5000);
+  bool typedOn = false;
+  combo.OnNeedData = [&](TKXComboBox& sender, const std::string& start, int direction, int) {
+    starts.push_back(start);
+    if (!typedOn) {
+      typedOn = true;
+      view.TypeAndRelease('w');
+    }
+    sender.SupplyPage(source->Page(start, direction));
+  };
+  view.TypeAndRelease('l');
+  view.TypeAndRelease('e');
+  timers.Advance(500);
+  ASSERT_TRUE(typedOn);
+  EXPECT_EQ(view.text, "lew");
+  EXPECT_EQ(view.SelStart(), 3);
+  EXPECT_EQ(changes, 0);
+  timers.Advance(500);
+  EXPECT_EQ(view.text.substr(0, 3), "LEW");
+  EXPECT_GT(view.text.size(), 3u);
+  EXPECT_EQ(view.SelectedText(), view.text.substr(3));
+  EXPECT_EQ(changes, 1);
+}
+
 TEST_F(ComboBoxTest, ReturnBeforeThePauseSearchesAtOnce) {
   Long(5000);
   view.TypeAndRelease('t');

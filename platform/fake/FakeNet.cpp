@@ -10,8 +10,12 @@ void FakeNet::Fail(const std::string& operation, int code, int skip) {
   failures_.push_back({operation, code, skip});
 }
 
-bool FakeNet::Failing(const std::string& operation) {
-  calls.push_back(operation);
+void FakeNet::Wait(const char* operation, int timeoutMs) {
+  if (recording) waits.emplace_back(operation, timeoutMs);
+}
+
+bool FakeNet::Failing(const char* operation) {
+  if (recording) calls.emplace_back(operation);
   for (auto it = failures_.begin(); it != failures_.end(); ++it) {
     if (it->operation != operation) continue;
     if (it->skip > 0) {
@@ -78,7 +82,7 @@ SocketHandle FakeNet::Socket() {
 }
 
 bool FakeNet::Connect(SocketHandle s, const std::string& address, uint16_t port, int timeoutMs) {
-  waits.emplace_back("Connect", timeoutMs);
+  Wait("Connect", timeoutMs);
   if (Failing("Connect") || !Known(s)) return false;
   auto& socket = sockets[s];
   socket.remoteAddress = address;
@@ -109,7 +113,7 @@ bool FakeNet::Listen(SocketHandle s, int) {
 }
 
 SocketHandle FakeNet::Accept(SocketHandle s, int timeoutMs) {
-  waits.emplace_back("Accept", timeoutMs);
+  Wait("Accept", timeoutMs);
   if (Failing("Accept") || !Known(s)) return kInvalidSocket;
   const SocketHandle accepted = next_++;
   auto& socket = sockets[accepted];
@@ -131,7 +135,7 @@ bool FakeNet::Close(SocketHandle s) {
 }
 
 bool FakeNet::Send(SocketHandle s, const char* data, size_t size, int timeoutMs) {
-  waits.emplace_back("Send", timeoutMs);
+  Wait("Send", timeoutMs);
   if (Failing("Send") || !Known(s)) return false;
   const std::string bytes(data, size);
   sockets[s].sent += bytes;
@@ -140,7 +144,7 @@ bool FakeNet::Send(SocketHandle s, const char* data, size_t size, int timeoutMs)
 }
 
 int FakeNet::Recv(SocketHandle s, char* buffer, size_t size, int timeoutMs) {
-  waits.emplace_back("Recv", timeoutMs);
+  Wait("Recv", timeoutMs);
   if (OnWait) {
     const MessageWaitScope waiting;
     // A copy: what it runs may replace or clear OnWait.

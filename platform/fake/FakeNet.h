@@ -70,11 +70,15 @@ class FakeNet : public Net {
   std::map<SocketHandle, FakeSocket> sockets;
   std::vector<std::string> calls;                  // operations in order
   std::vector<std::pair<std::string, int>> waits;  // operation and time limit of each wait
+  // Whether calls and waits are kept: a fuzz target reads neither, and keeping them costs more
+  // than the reading they record.
+  bool recording = true;
   int startups = 0;
   int cleanups = 0;
 
  private:
-  bool Failing(const std::string& operation);
+  bool Failing(const char* operation);
+  void Wait(const char* operation, int timeoutMs);
   bool Known(SocketHandle s);
   struct Failure {
     std::string operation;

@@ -86,6 +86,32 @@ TEST_F(LongComboTest, AKeyReleasedInAnotherWindowDoesNotHoldThePauseBack) {
   DestroyWindow(other);
 }
 
+// Under load a key's release can reach the edit before its character. The keystroke is still
+// typing: nothing is searched while the keys come, and the completion lands selected a pause
+// after them.
+TEST_F(LongComboTest, AReleaseBeforeItsCharacterStillWaitsForThePause) {
+  int requests = 0;
+  combo->Model().OnNeedData = [&](TKXComboBox& sender, const std::string& start, int direction,
+                                  int) {
+    ++requests;
+    sender.SupplyPage(Names().Page(start, direction));
+  };
+  for (const char c : std::string("lew")) {
+    const WPARAM vk = static_cast<WPARAM>(c - 'a' + 'A');
+    SendMessageA(combo->Edit(), WM_KEYDOWN, vk, 1);
+    SendMessageA(combo->Edit(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
+    SendMessageA(combo->Edit(), WM_CHAR, static_cast<WPARAM>(c), 1);
+  }
+  EXPECT_EQ(requests, 0);
+  ASSERT_TRUE(WaitFor([&] { return combo->EditText() == "LEWIS,ADA 00012"; })) << combo->EditText();
+  EXPECT_EQ(requests, 1);
+  DWORD start = 0, end = 0;
+  SendMessageA(combo->Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 3u);
+  EXPECT_EQ(end, 15u);
+}
+
 TEST_F(LongComboTest, TheOwnScrollBarShowsTheTopTheBottomAndTheMiddle) {
   Key(VK_F4);
   ASSERT_TRUE(PanelVisible());
