@@ -193,6 +193,11 @@ void MainForm::ShowForm(int showCommand) {
   shown_ = true;
   SetFocus(cboProgram_->Edit());
   Guarded([this] { logic_.FormShow(); });
+  // The sign-on window and the message boxes of the look-ups took the focus on the way; the
+  // clinician starts in the program box once the look-ups have filled it.
+  const HWND self = ui::Window::Handle();
+  if (self != nullptr && GetActiveWindow() == self && !cboProgram_->EditText().empty())
+    SetFocus(cboProgram_->Edit());
 }
 
 platform::WindowId MainForm::Handle() {
@@ -280,6 +285,13 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (Command(LOWORD(wParam))) return 0;
       }
       break;
+    case WM_SETFOCUS:
+      // Back from a message box or the sign-on window the system gives the focus to the window
+      // itself, where nobody can see it. It goes on to the program box, or to Exit while that
+      // box is empty: leaving an empty box warns and comes back, which would hold Exit back.
+      if (cboProgram_ != nullptr && btnExitPELTO_ != nullptr)
+        SetFocus(cboProgram_->EditText().empty() ? btnExitPELTO_ : cboProgram_->Edit());
+      return 0;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lParam) == lblPTName_) {
         using platform::Surface;

@@ -113,9 +113,16 @@ def typed(text):
 def activate(s, title):
     s.wait(lambda: s.xid(title) is not None, f"the window {title} on the display")
     wid = s.xid(title)
-    subprocess.run(["xdotool", "windowactivate", "--sync", wid], check=False,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-    subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True, timeout=30)
+    # A busy display can lose the activation before Wine sees it (the desktop keeps the focus):
+    # it is asked for again until the window is the active one.
+    def active():
+        subprocess.run(["xdotool", "windowactivate", "--sync", wid], check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=True, timeout=30)
+        got = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True,
+                             timeout=30).stdout.strip()
+        return got == str(wid)
+    s.wait(active, f"the window {title} to be active", 30)
 
 
 # The role names a reader gets for an edit: the system's text role reads "editable text" on
@@ -214,10 +221,8 @@ def scenario_path(s):
     activate(s, MAIN_TITLE)
     order = expect_keys(s, reader, MAIN_TITLE)
     s.expect(order[-2:] == ["&Start new PEL", "E&xit"], f"the main window's tab order: {order}")
-    # Back from the sign-on window the main window holds the focus itself; its mnemonic takes
-    # the clinician to the program box.
-    key("alt+p")
-    expect_focus(s, reader, PROGRAM_LABEL, what="after Alt+P")
+    # Back from the sign-on window the focus is where the clinician can see it: the program box.
+    expect_focus(s, reader, PROGRAM_LABEL, what="back from the sign-on window")
     figures(reader, MAIN_TITLE)
 
     # The mnemonics move between the boxes; Tab goes on in reading order.
