@@ -14,6 +14,7 @@
 #include "lockdown/ShellWatch.h"
 #include "lockdown/SystemKeyHook.h"
 #include "platform/Desktop.h"
+#include "platform/EventLog.h"
 #include "platform/SessionControl.h"
 #include "platform/Timer.h"
 
@@ -49,6 +50,8 @@ class TfrmSDMain {
   // Every 200 ms while the hook is active.
   void Timer1Timer();
 
+  // Where the end of the lock-down is reported; none by default.
+  void SetEventLog(platform::EventLog& events) { events_ = &events; }
   // The low-level hook for the system's shortcuts, started with the hook library's hook.
   void SetSystemKeyHook(SystemKeyHook* hook) { systemKeys_ = hook; }
   // The number of the broadcast a (re)started shell sends; 0 before creation.
@@ -69,6 +72,7 @@ class TfrmSDMain {
 
  private:
   void Close();
+  void Report(const platform::EventType& type, const std::vector<std::string>& inserts = {});
   void LockShell();
   void LockTaskBar(platform::WindowId taskBar);
   void HideIconView();
@@ -85,6 +89,7 @@ class TfrmSDMain {
   bool closing_ = false;
   bool destroyed_ = false;
   SystemKeyHook* systemKeys_ = nullptr;
+  platform::EventLog* events_ = nullptr;
   bool systemKeysStarted_ = false;
   uint32_t taskbarCreated_ = 0;
   ShellWatch shellWatch_;
