@@ -50,15 +50,15 @@ inline constexpr EventType kFiled{300, L::Information,
 inline constexpr EventType kFiledWithRefusals{
     301, L::Warning,
     "The answers were filed in record %1: %2 answers, of which the server refused those of "
-    "the fields %3; they were filed as blanks and listed in %4."};
+    "the fields %3; they were filed as X (.16 and .17 empty) and listed in %4."};
 inline constexpr EventType kRecordDeleted{
     302, L::Error,
-    "The answers were not filed: %1. Record %2 %3. Refused fields: %4. The refused answers "
-    "are listed in %5."};
+    "The answers were not filed: %1. Record %2 %3. Refused fields: %4 (listed in %5). "
+    "The answers were kept aside as %6."};
 inline constexpr EventType kIncompleteFile{
     303, L::Error,
-    "The answers were not filed: the file %1 holds %2 lines instead of 217. It was removed, "
-    "and the error written to %3."};
+    "The answers were not filed: the file %1 holds %2 lines instead of 217. It was kept "
+    "aside as %3, and the error written to %4."};
 inline constexpr EventType kOtherServer{
     304, L::Warning,
     "The answers were not filed: they were taken against another server than the one signed "
@@ -72,7 +72,8 @@ inline constexpr EventType kFilingBroken{
     "The filing stopped: the connection to the server failed with error %1 in the step %2. "
     "The answers were kept in %3 for a later start."};
 inline constexpr EventType kAnswersKeptAside{
-    307, L::Warning, "The answers of an earlier interview were kept aside as %1: %2"};
+    307, L::Warning,
+    "The answers were not filed: the file %1 is unreadable (%2). It was kept aside as %3."};
 
 // QM_PELTO_SD.exe: the lock-down.
 inline constexpr EventType kLockdownInterviewGone{

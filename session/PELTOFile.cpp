@@ -2,7 +2,9 @@
 
 #include "base/Exception.h"
 #include "base/Strings.h"
+#include "broker/BrokerError.h"
 #include "broker/Helpers.h"
+#include "platform/EventCatalogue.h"
 #include "session/ResultsFile.h"
 
 namespace session {
@@ -10,6 +12,28 @@ namespace {
 
 constexpr int kResultLines = 217;
 constexpr const char* kContext = "QM BROKER1";
+constexpr const char* kValErrorsFile = "ValErrors.txt";
+
+void Report(FilingContext& c, const platform::EventType& type,
+            const std::vector<std::string>& inserts) {
+  if (c.events != nullptr) c.events->Report(type, inserts);
+}
+
+// An event names a file, never its folder (which may hold a user's name).
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The field numbers of the refused answers ("label^field^value" lines), never their values.
+std::string RefusedFields(const base::TStringList& problems) {
+  std::string fields;
+  for (int i = 0; i < problems.Count(); ++i) {
+    if (!fields.empty()) fields += ", ";
+    fields += broker::Piece(problems[i], "^", 2);
+  }
+  return fields.empty() ? "none" : fields;
+}
 
 // Why a value cannot go into its line: a line break would start a new line, and a caret in a
 // value that stands between carets would add a piece.
@@ -78,6 +102,13 @@ void TPELTOFile::FileResults(FilingContext& context) {
     // and what was refused so far is not forgotten.
     SaveProblems(false);
     Problems.Clear();
+    try {
+      throw;
+    } catch (const broker::EBrokerError& e) {
+      Report(context, platform::events::kFilingBroken,
+             {std::to_string(e.Code()), e.Action(), kExchangeFileName});
+    } catch (...) {
+    }
     throw;
   }
   SaveProblems(true);
@@ -94,6 +125,7 @@ void TPELTOFile::FileLines(FilingContext& c) {
   if (!read.refusal.empty()) {
     Problems.Add(Stamp() + " Error: Unreadable Record in Local File (" + read.refusal + ")");
     const std::string kept = SetAside();
+    Report(c, platform::events::kAnswersKeptAside, {kExchangeFileName, read.refusal, NameOf(kept)});
     c.dialogs.ShowMessage("Error: Unreadable Record in Local File: " + read.refusal +
                           ".\r\nPlease restart PELTO to clear this error." + KeptLine(kept));
     c.closeKeepingSession();
@@ -103,6 +135,8 @@ void TPELTOFile::FileLines(FilingContext& c) {
   if (static_cast<int>(lines.size()) != kResultLines) {
     Problems.Add(Stamp() + " Error: Error: Incomplete Record in Local File");
     const std::string kept = SetAside();
+    Report(c, platform::events::kIncompleteFile,
+           {kExchangeFileName, std::to_string(lines.size()), NameOf(kept), kValErrorsFile});
     c.dialogs.ShowMessage(
         "Error: Incomplete Record in Local File\r\nPlease restart PELTO to clear this error." +
         KeptLine(kept));
@@ -110,6 +144,7 @@ void TPELTOFile::FileLines(FilingContext& c) {
     return;
   }
   if (lines[0] != c.broker.Server()) {
+    Report(c, platform::events::kOtherServer, {kExchangeFileName});
     c.dialogs.ErrorDialog(
         "The server destination in the data file and the server to which you \r\nlogged on "
         "don't match.\r\n\r\nPlease restart this program and logon to " +
@@ -128,6 +163,7 @@ void TPELTOFile::FileLines(FilingContext& c) {
   const base::TStringList& reply = c.broker.Results;
   // Without a record number nothing can be filed or deleted: the answers stay for a later run.
   if (reply.Count() < 2 || reply[0] != "[DATA]" || reply[1].empty()) {
+    Report(c, platform::events::kNoRecord, {kExchangeFileName});
     c.dialogs.ErrorDialog(
         "Unable to set New KESTRO record ID. Error saving data to KESTRO . Terminating "
         "\r\nprogram.");
@@ -158,12 +194,24 @@ void TPELTOFile::FileLines(FilingContext& c) {
     allValid = allValid && ok;
   }
 
+  const std::string answers = std::to_string(kResultLines - 1);
   if (allValid) {
-    if (c.filer.FileValues()) return;
+    if (c.filer.FileValues()) {
+      if (Problems.Empty())
+        Report(c, platform::events::kFiled, {record, answers});
+      else
+        Report(c, platform::events::kFiledWithRefusals,
+               {record, answers, RefusedFields(Problems), kValErrorsFile});
+      return;
+    }
     c.filer.DisplayErrors();
   }
   const bool deleted = dbaccess::DeleteEntry(&c.channel, ResultsFileNumber(), record + ",");
   const std::string kept = SetAside();
+  Report(c, platform::events::kRecordDeleted,
+         {allValid ? "the server refused the filing" : "an essential answer was refused", record,
+          deleted ? "was deleted" : "could not be deleted on the server", RefusedFields(Problems),
+          kValErrorsFile, NameOf(kept)});
   c.dialogs.ShowMessage((deleted ? std::string("Invalid data in record. Record deleted.")
                                  : "Invalid data in record. Record " + record +
                                        " could not be deleted on the server.") +
@@ -236,7 +284,7 @@ std::string TPELTOFile::KeptLine(const std::string& path) {
 
 void TPELTOFile::SaveProblems(bool raise) {
   if (Problems.Empty()) return;
-  const std::string path = session_.Folder + "ValErrors.txt";
+  const std::string path = session_.Folder + kValErrorsFile;
   if (!files_.WriteReplacing(path, Problems.Text()) && raise)
     throw base::Exception("Cannot create file \"" + path + "\".");
 }

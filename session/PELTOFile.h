@@ -12,6 +12,7 @@
 #include "dbaccess/RpcChannel.h"
 #include "dbaccess/Validator.h"
 #include "platform/Clock.h"
+#include "platform/EventLog.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
 #include "session/PELTOSession.h"
@@ -43,6 +44,8 @@ struct FilingContext {
   StatusView* progress;  // the progress window the show sequence opened; may be null
   // Sets FKeepSession and closes the main window (the filing's stops).
   std::function<void()> closeKeepingSession;
+  // Where the filing's outcome is reported; none when null.
+  platform::EventLog* events = nullptr;
 };
 
 class TPELTOFile {

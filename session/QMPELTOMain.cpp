@@ -116,6 +116,7 @@ void TfrmQMPELTOmain::ShowSequence() {
         broker, dm_.Channel, dm_.QDValidator1, dm_.QDFiler1, ports_.dialogs, status.get(), [this] {
           CloseKeepingSession();
         }};
+    filing.events = &events_;
     // The filing may close the window; the look-ups below run all the same.
     PELTOFile->FileResults(filing);
   }
