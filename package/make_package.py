@@ -183,6 +183,10 @@ def complete_tables(msi, staging):
         queries.append(f"UPDATE `Component` SET `Condition`={sql_text(condition)}, "
                        f"`Attributes`={attributes[component] | PERMANENT} "
                        f"WHERE `Component`={sql_text(component)}")
+    # The event source's message file is an expandable text, as the event log expects ("#%"
+    # marks one in the Registry table); the WiX dialect writes a plain one.
+    queries.append("UPDATE `Registry` SET `Value`='#%[#QM_PELTO.exe]' "
+                   "WHERE `Name`='EventMessageFile'")
     queries.append(f"UPDATE `CustomAction` SET `Type`={SET_PROPERTY} "
                    "WHERE `Action`='UseSavedInstallDir'")
     # A workstation has one copy of the programs: the package of the other architecture and

@@ -21,7 +21,8 @@ import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from winesession import (PREFIX, Failure, Logs, end_started, quiet_session,  # noqa: E402,F401
+from winesession import (EVENTLOG_DEBUG, PREFIX, Failure, Logs, end_started,  # noqa: E402,F401
+                         eventlog_events, quiet_session,
                          wine_processes, winpath)
 MAIN_TITLE = "PEL-TO Kestro Interface"
 APP_TITLE = "PELTO"
@@ -243,7 +244,7 @@ class Session(Logs):
         self.wait(lambda: self.has("bystander.log", "ready"), "the other program of the session")
 
     def desktop(self, patient="1", user=DEMO_USER_IEN, port=None, args=None, start=True,
-                cwd=None, server="127.0.0.1", log="desktop.log"):
+                cwd=None, server="127.0.0.1", log="desktop.log", debug=None):
         """The desktop client stand-in, which starts QM_PELTO.exe with its five arguments."""
         options = ["--log", winpath(self.path(log))]
         if args is not None:
@@ -253,7 +254,9 @@ class Session(Logs):
                         "--user", user]
         if not start:
             options.append("--no-start")
-        proc = self.wine(self.ipath("desktop_standin.exe"), options, tag="desktop", cwd=cwd)
+        # The programs it starts inherit the debug channels and write to its error output.
+        proc = self.wine(self.ipath("desktop_standin.exe"), options, tag="desktop", cwd=cwd,
+                         env_extra={"WINEDEBUG": debug} if debug else None)
         self.wait(lambda: self.has_prefix(log, "ready"), "the desktop stand-in")
         return proc
 
