@@ -19,6 +19,7 @@ skipped (exit 77).
 
 import argparse
 import os
+import re
 import secrets
 import shutil
 import signal
@@ -61,7 +62,7 @@ def read_pcap(path):
 
 
 def tcp_of(link, packet):
-    """(src, sport, dst, dport, flags, payload) of an IPv4 TCP packet, else None."""
+    """(src, sport, dst, dport, flags, seq, payload) of an IPv4 TCP packet, else None."""
     offset = {1: 14, 113: 16, 276: 20, 0: 4}.get(link)
     if offset is None or len(packet) < offset + 20:
         return None
@@ -73,10 +74,10 @@ def tcp_of(link, packet):
     tcp = ip[ihl:total]
     if len(tcp) < 20:
         return None
-    sport, dport = struct.unpack(">HH", tcp[:4])
+    sport, dport, seq = struct.unpack(">HHI", tcp[:8])
     data_offset = (tcp[12] >> 4) * 4
     return (socket.inet_ntoa(ip[12:16]), sport, socket.inet_ntoa(ip[16:20]), dport, tcp[13],
-            tcp[data_offset:])
+            seq, tcp[data_offset:])
 
 
 class Connection:
@@ -87,6 +88,8 @@ class Connection:
         self.resets_by_client = 0
         self.resets_by_server = 0
         self.packets = []
+        self.next_seq = {}  # per sender: the sequence number its next byte must have
+        self.gaps = 0       # bytes the capture missed
 
 
 def connections_of(pcap_path):
@@ -100,7 +103,7 @@ def connections_of(pcap_path):
         t = tcp_of(link, packet)
         if t is None:
             continue
-        src, sport, dst, dport, flags, payload = t
+        src, sport, dst, dport, flags, seq, payload = t
         a, b = (src, sport), (dst, dport)
         key = frozenset((a, b))
         if key not in found:
@@ -111,6 +114,16 @@ def connections_of(pcap_path):
         c = found[key]
         c.packets.append((header, packet))
         from_client = a == c.client
+        if flags & SYN:
+            c.next_seq[a] = (seq + 1) & 0xFFFFFFFF
+        elif payload:
+            expected = c.next_seq.get(a)
+            if expected is not None and seq != expected:
+                if (seq - expected) & 0xFFFFFFFF < 0x80000000:
+                    c.gaps += 1  # bytes before this one never reached the capture
+                else:
+                    continue  # a retransmission of bytes already seen
+            c.next_seq[a] = (seq + len(payload)) & 0xFFFFFFFF
         (c.sent if from_client else c.received).extend(payload)
         if flags & RST:
             if from_client:
@@ -139,27 +152,21 @@ def connect_port(sent):
     return pieces[1], int(pieces[2]), pieces[3]
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    tcpdump = shutil.which("tcpdump")
-    if tcpdump is None:
-        print("wire_capture: tcpdump is missing (Debian package tcpdump)", file=sys.stderr)
-        return SKIP
-    os.makedirs(args.out, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="wire-", dir=args.out)
-    # Made up for this run: the capture must not hold codes anybody uses.
-    access = "CAP" + secrets.token_hex(3).upper() + "A"
-    verify = "VER" + secrets.token_hex(3).upper() + "!"
+class Skip(Exception):
+    pass
+
+
+def capture(bindir, work, access, verify):
+    """Runs the sign-ons and the filing under tcpdump; (capture file, server port, record
+    number, packets tcpdump says it dropped)."""
     env = dict(os.environ, KESTRO_SIM_CLINICIAN_ACCESS=access, KESTRO_SIM_CLINICIAN_VERIFY=verify,
                KESTRO_SIM_CLINICIAN_AUTO_SIGNON="0", KESTRO_SIM_PWHASH="minimal")
     sim = dump = None
     full = os.path.join(work, "full.pcap")
+    dump_err = open(os.path.join(work, "tcpdump.err"), "w+")
     try:
         port_file = os.path.join(work, "port")
-        sim = subprocess.Popen([os.path.join(args.bin, "kestro-sim"), "--db",
+        sim = subprocess.Popen([os.path.join(bindir, "kestro-sim"), "--db",
                                 os.path.join(work, "k.sqlite"), "--seed", "demo", "--listen",
                                 "127.0.0.1:0", "--port-file", port_file, "--log",
                                 os.path.join(work, "sim.log")], env=env,
@@ -171,9 +178,9 @@ def main():
             time.sleep(0.05)
         port = int(open(port_file).read())
 
-        dump_err = open(os.path.join(work, "tcpdump.err"), "w+")
-        dump = subprocess.Popen([tcpdump, "-i", "lo", "-n", "-s", "0", "-U", "--immediate-mode",
-                                 "-w", full, "tcp"],
+        # A large buffer: the loopback interface of a busy machine carries other traffic too.
+        dump = subprocess.Popen([shutil.which("tcpdump"), "-i", "lo", "-n", "-s", "0", "-B",
+                                 "32768", "-U", "--immediate-mode", "-w", full, "tcp"],
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                 stderr=dump_err)
         deadline = time.monotonic() + 20
@@ -183,16 +190,14 @@ def main():
             if "listening on" in said:
                 break
             if dump.poll() is not None:
-                print(f"wire_capture: tcpdump cannot capture here: {said.strip()}",
-                      file=sys.stderr)
-                return SKIP
+                raise Skip(f"tcpdump cannot capture here: {said.strip()}")
             if time.monotonic() > deadline:
                 raise Failure("tcpdump did not start")
             time.sleep(0.05)
 
         def call(*call_args):
             result = subprocess.run(
-                [os.path.join(args.bin, "kestro-call"), "--server", "127.0.0.1", "--port",
+                [os.path.join(bindir, "kestro-call"), "--server", "127.0.0.1", "--port",
                  str(port), "--context", CONTEXT, *call_args],
                 input=f"{access}\n{verify}\n", capture_output=True, text=True, timeout=60)
             if result.returncode != 0:
@@ -217,7 +222,52 @@ def main():
         if sim is not None:
             sim.terminate()
             sim.wait(timeout=20)
+    dump_err.seek(0)
+    said = dump_err.read()
+    dropped = sum(int(n) for n in re.findall(r"(\d+) packets dropped", said))
+    return full, port, record, dropped
 
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    if shutil.which("tcpdump") is None:
+        print("wire_capture: tcpdump is missing (Debian package tcpdump)", file=sys.stderr)
+        return SKIP
+    os.makedirs(args.out, exist_ok=True)
+    # A capture that missed packets shows nothing either way: it is taken again, a few times.
+    for attempt in range(1, 4):
+        work = tempfile.mkdtemp(prefix="wire-", dir=args.out)
+        # Made up for this run: the capture must not hold codes anybody uses.
+        access = "CAP" + secrets.token_hex(3).upper() + "A"
+        verify = "VER" + secrets.token_hex(3).upper() + "!"
+        try:
+            full, port, record, dropped = capture(args.bin, work, access, verify)
+        except Skip as why:
+            shutil.rmtree(work, ignore_errors=True)
+            print(f"wire_capture: {why}", file=sys.stderr)
+            return SKIP
+        result = check(full, port, record, access, verify, args.out)
+        shutil.rmtree(work, ignore_errors=True)
+        if result is not None and not dropped:
+            break
+        print(f"wire_capture: capture {attempt} missed packets; taking it again",
+              file=sys.stderr)
+    else:
+        print("wire_capture: FAILED: every capture missed packets", file=sys.stderr)
+        return 1
+    summary, problems = result
+    for line in summary:
+        print(f"wire_capture: {line}")
+    for line in problems:
+        print(f"wire_capture: FAILED: {line}", file=sys.stderr)
+    return 1 if problems else 0
+
+
+def check(full, port, record, access, verify, out):
+    """(summary lines, problems) of a complete capture; None when it missed packets."""
     meta, connections, _ = connections_of(full)
     # Only the connections of this run stay; the rest of the loopback traffic goes at once.
     ours, problems, summary = [], [], []
@@ -230,6 +280,8 @@ def main():
         address, listen_port, host = named
         back = [c for c in connections
                 if c.client[0] == "127.0.0.1" and c.server == (address, listen_port)]
+        if not back:
+            return None  # kestro-call was served, so the capture missed the call-back
         if len(back) != 1:
             problems.append(f"sign-on {n}: {len(back)} connections back to {address}:"
                             f"{listen_port}, not one")
@@ -256,6 +308,8 @@ def main():
         for secret in (access, verify, CONTEXT):
             if secret.encode() in wire:
                 problems.append(f"sign-on {n}: {secret!r} crossed in plain text")
+    if len(handshakes) < 4:
+        return None  # four calls were answered: the capture missed connections
     if len(handshakes) != 4:
         problems.append(f"{len(handshakes)} connections to the server's port, not four")
     everything = b"".join(bytes(c.sent + c.received) for c in ours)
@@ -267,17 +321,14 @@ def main():
             summary.append(f"in plain text: {what} ({plain})")
     summary.append(f"not in plain text: the access and verify codes, the context {CONTEXT!r}")
 
+    if any(c.gaps for c in ours):
+        return None
     packets = sorted((p for c in ours for p in c.packets),
                      key=lambda p: struct.unpack(meta[0] + "II", p[0][:8]))
-    write_pcap(os.path.join(args.out, "wire.pcap"), meta, packets)
-    with open(os.path.join(args.out, "wire.txt"), "w") as f:
+    write_pcap(os.path.join(out, "wire.pcap"), meta, packets)
+    with open(os.path.join(out, "wire.txt"), "w") as f:
         f.write("\n".join(summary) + "\n")
-    shutil.rmtree(work, ignore_errors=True)
-    for line in summary:
-        print(f"wire_capture: {line}")
-    for line in problems:
-        print(f"wire_capture: FAILED: {line}", file=sys.stderr)
-    return 1 if problems else 0
+    return summary, problems
 
 
 if __name__ == "__main__":
