@@ -31,10 +31,6 @@ class EListError : public Exception {
 };
 
 // printf-style formatting into a std::string (the message texts use %d and %s).
-std::string Format(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace base

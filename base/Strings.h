@@ -43,4 +43,10 @@ inline bool SameText(std::string_view a, std::string_view b) {
   return CompareText(a, b) == 0;
 }
 
+// The first text when the condition holds, else the second.
+inline std::string IfThenStr(bool condition, const std::string& whenTrue,
+                             const std::string& whenFalse) {
+  return condition ? whenTrue : whenFalse;
+}
+
 }  // namespace base

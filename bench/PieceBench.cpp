@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "broker/Helpers.h"
+#include "base/Piece.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void BM_PieceOfLastPiece(benchmark::State& state) {
   for (size_t i = 0; i + 1 < pieces; ++i) text += "123456789^";
   text += "last";
   for (auto _ : state) {
-    benchmark::DoNotOptimize(broker::Piece(text, "^", static_cast<int>(pieces)));
+    benchmark::DoNotOptimize(base::Piece(text, "^", static_cast<int>(pieces)));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
   state.SetLabel(std::to_string(pieces) + " pieces");

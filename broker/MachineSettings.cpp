@@ -1,6 +1,6 @@
 #include "broker/MachineSettings.h"
 
-#include "broker/Helpers.h"
+#include "broker/RegistryStrings.h"
 
 namespace broker {
 

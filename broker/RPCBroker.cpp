@@ -1,7 +1,7 @@
 #include "broker/RPCBroker.h"
 
 #include "base/Strings.h"
-#include "broker/Helpers.h"
+#include "broker/RegistryStrings.h"
 #include "broker/SignOn.h"
 #include "platform/CallbackErrors.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "base/Strings.h"
-#include "broker/Helpers.h"
+#include "broker/CodeRows.h"
 #include "broker/ParamEncoding.h"
 #include "broker/RPCBroker.h"
 #include "broker/WireFormat.h"

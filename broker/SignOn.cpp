@@ -1,8 +1,8 @@
 #include "broker/SignOn.h"
+#include "base/Piece.h"
 
 #include "base/Strings.h"
 #include "broker/DivisionWindow.h"
-#include "broker/Helpers.h"
 #include "broker/RPCBroker.h"
 #include "broker/SignOnWindow.h"
 
@@ -61,13 +61,13 @@ bool SelectDivision(TRPCBroker& broker) {
     std::vector<std::string> items;
     for (int i = 1; i <= count; ++i) {
       const std::string& line = reply[i];
-      items.push_back(Piece(line, "^", 2) + " (" + Piece(line, "^", 3) + ")");
+      items.push_back(base::Piece(line, "^", 2) + " (" + base::Piece(line, "^", 3) + ")");
     }
     TDivisionWindow window(process, process.ports.views.CreateDivisionWindow(), std::move(items));
     window.ShowModal();
   }
   if (!process.chosenDivision.empty()) {
-    const std::string code = Piece(Piece(process.chosenDivision, "(", 2), ")", 1);
+    const std::string code = base::Piece(base::Piece(process.chosenDivision, "(", 2), ")", 1);
     broker.SetRemoteProcedure("ZDS DIVISION SET");
     broker.Param()[0].Value = code;
     broker.Param()[0].Kind = pkLiteral;

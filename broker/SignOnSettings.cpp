@@ -1,9 +1,10 @@
 #include "broker/SignOnSettings.h"
+#include "base/Piece.h"
+#include "broker/RegistryStrings.h"
 
 #include <optional>
 
 #include "base/Strings.h"
-#include "broker/Helpers.h"
 
 namespace broker {
 namespace {
@@ -12,7 +13,8 @@ using platform::RootKey;
 
 std::optional<int> PieceAsInt(const std::string& value, int index) {
   int32_t number = 0;
-  if (!base::TryStrToInt(Piece(value, kPieceDelimiter, index), number)) return std::nullopt;
+  if (!base::TryStrToInt(base::Piece(value, base::kPieceDelimiter, index), number))
+    return std::nullopt;
   return number;
 }
 
@@ -40,8 +42,8 @@ SignOnChoices SignOnSettings::Load() {
   choices.position = Choice(pos_);
   choices.size = Choice(siz_);
   choices.background = base::StrToInt(back);
-  choices.font.name = Piece(font_, kPieceDelimiter, 1);
-  choices.font.size = base::StrToInt(Piece(font_, kPieceDelimiter, 2));
+  choices.font.name = base::Piece(font_, base::kPieceDelimiter, 1);
+  choices.font.size = base::StrToInt(base::Piece(font_, base::kPieceDelimiter, 2));
   return choices;
 }
 
@@ -69,11 +71,11 @@ Bounds SignOnSettings::InitialBounds(int screenWidth, int screenHeight) const {
 }
 
 void SignOnSettings::WindowClosing(const Bounds& window) {
-  if (Piece(siz_, kPieceDelimiter, 1) == "2") {
+  if (base::Piece(siz_, base::kPieceDelimiter, 1) == "2") {
     siz_ = "2^" + std::to_string(window.width) + "^" + std::to_string(window.height);
     Write(kSignonSizeSetting.name, siz_);
   }
-  if (Piece(pos_, kPieceDelimiter, 1) == "2") {
+  if (base::Piece(pos_, base::kPieceDelimiter, 1) == "2") {
     pos_ = "2^" + std::to_string(window.top) + "^" + std::to_string(window.left);
     Write(kSignonPositionSetting.name, pos_);
   }

@@ -1,7 +1,7 @@
 #include "broker/SignOnWindow.h"
+#include "broker/CodeRows.h"
 
 #include "base/Strings.h"
-#include "broker/Helpers.h"
 #include "broker/RPCBroker.h"
 #include "broker/VCEdit.h"
 

@@ -1,8 +1,7 @@
 # Build rules shared by every folder: warnings, runtime, the test and fuzz helpers.
 
-if(NOT QM_KEEP_ASSERTS)
-  # nothing: the build type decides
-else()
+# The build type decides on assert(), unless the tree keeps them in its optimised build.
+if(QM_KEEP_ASSERTS)
   foreach(cfg RELEASE RELWITHDEBINFO MINSIZEREL)
     string(REPLACE "-DNDEBUG" "" CMAKE_CXX_FLAGS_${cfg} "${CMAKE_CXX_FLAGS_${cfg}}")
     string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_${cfg} "${CMAKE_C_FLAGS_${cfg}}")
@@ -19,40 +18,42 @@ if(QM_FUZZ)
   # The fuzz preset builds optimised, with asserts kept: unoptimised, every small string and
   # container call of the code under test stays a call of its own, and an input of a few
   # hundred bytes costs milliseconds instead of a fraction of one.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Line tables are all a crash report's stack needs, at a fraction of full debug information's
+  # compile and link time.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-if(MSVC)
-  # The static runtime, so one copied folder runs on a clean Windows.
-  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
-elseif(WIN32)
+# Every program of a tree in one bin/ folder; in a Windows tree the libraries too, the layout of
+# an installation.
+set(QM_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${QM_BIN_DIR})
+if(WIN32)
   # One copied folder must run on a clean Windows: no MinGW runtime DLLs beside the programs.
   add_link_options(-static -static-libgcc -static-libstdc++)
   # Line tables and function names, no types or locals: enough to turn a crash address into a
   # function and line; the shipped files leave it in their separate .debug files.
   add_compile_options(-g1)
-endif()
-if(WIN32)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
-  set(QM_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
-  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${QM_BIN_DIR})
   set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${QM_BIN_DIR})
-else()
-  set(QM_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
-  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${QM_BIN_DIR})
 endif()
+
+# Unity builds: a target's sources are compiled a batch at a time, one translation unit of up to
+# eight files, so the headers they share are read and their templates instantiated once a
+# batch. Names at file scope (in an anonymous namespace too) are then shared within the batch
+# and must differ. QM_UNITY=OFF compiles file by file.
+option(QM_UNITY "Compile each target's sources in batches" ON)
 
 # Our own targets get the strict warnings; third-party code keeps its own.
 function(qm_strict target)
-  if(MSVC)
-    target_compile_options(${target} PRIVATE /W4 /WX /utf-8)
-  else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      # g++ 12 warns falsely on inlined std::string copies at -O2 (its bug 105329, fixed in 13).
-      target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
-    endif()
+  if(QM_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 warns falsely on inlined std::string copies at -O2 (its bug 105329, fixed in 13).
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
@@ -81,8 +82,7 @@ function(qm_executable name)
 endfunction()
 
 # GoogleTest is built from the sources Debian ships, the same way in every tree. Elsewhere
-# (a Windows machine building the deliverables only) point QM_GTEST_SRC at a GoogleTest source
-# folder, or leave it unset and the tests are not built.
+# point QM_GTEST_SRC at a GoogleTest source folder, or at none and only the programs are built.
 set(QM_GTEST_SRC /usr/src/googletest CACHE PATH "GoogleTest sources")
 set(QM_TESTS OFF)
 if(NOT QM_FUZZ AND EXISTS ${QM_GTEST_SRC}/CMakeLists.txt)
@@ -95,14 +95,33 @@ if(QM_TESTS AND NOT TARGET gtest)
   include(GoogleTest)
 endif()
 
-# The test framework's headers cost more to read than most tests: every test target reuses one
-# precompiled copy of them.
+# Tests and their framework are compiled with light optimisation in the optimised trees: the
+# code under test keeps the tree's own, and the test cases' expansions of the framework's
+# macros, which cost most of a test's compile at -O3, gain nothing from it. The sanitizer
+# tree (Debug) compiles everything unoptimised.
+set(QM_TEST_OPTIMIZE $<$<NOT:$<CONFIG:Debug>>:-O1>)
 if(QM_TESTS)
-  file(WRITE ${CMAKE_BINARY_DIR}/qm_test_pch.cpp "// precompiled test framework headers\n")
-  add_library(qm_test_pch STATIC ${CMAKE_BINARY_DIR}/qm_test_pch.cpp)
-  qm_strict(qm_test_pch)
-  target_link_libraries(qm_test_pch PUBLIC gmock gtest)
-  target_precompile_headers(qm_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  foreach(framework gtest gtest_main gmock gmock_main)
+    target_compile_options(${framework} PRIVATE ${QM_TEST_OPTIMIZE})
+  endforeach()
+endif()
+
+# The test framework's headers cost more to read than most tests: every test target reuses one
+# precompiled copy of them. The adapter tests of a Windows tree reuse a second one that holds
+# <windows.h> too; the portable tests never see it (its macros rename functions such as AddAtom).
+function(qm_test_pch name)
+  file(WRITE ${CMAKE_BINARY_DIR}/${name}.cpp "// precompiled test framework headers\n")
+  add_library(${name} STATIC ${CMAKE_BINARY_DIR}/${name}.cpp)
+  qm_strict(${name})
+  target_compile_options(${name} PRIVATE ${QM_TEST_OPTIMIZE})
+  target_link_libraries(${name} PUBLIC gmock gtest)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ARGN})
+endfunction()
+if(QM_TESTS)
+  qm_test_pch(qm_test_pch)
+  if(WIN32)
+    qm_test_pch(qm_adapter_test_pch <windows.h>)
+  endif()
 endif()
 
 # qm_test(name LEVEL unit|protocol|adapter [RUN_SERIAL] SOURCES ... [LIBS ...] [RESOURCE_LOCK name])
@@ -113,6 +132,18 @@ endif()
 #   RESOURCE_LOCK keeps tests that share a system-wide object (a named mapping) from overlapping
 function(qm_test name)
   cmake_parse_arguments(ARG "RUN_SERIAL" "LEVEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  # A tree without tests (the fuzz tree) and a level that does not run in this tree: nothing.
+  # The portable logic runs natively (64-bit, twice) and under Wine in the 32-bit tree, the one
+  # deployed; the 64-bit Windows tree runs only what touches the system.
+  if(NOT QM_TESTS
+     OR (ARG_LEVEL STREQUAL "protocol" AND WIN32)
+     OR (ARG_LEVEL STREQUAL "adapter" AND NOT WIN32)
+     OR (ARG_LEVEL STREQUAL "unit" AND WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8))
+    return()
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   # Tests that need the keyboard focus or the foreground window run alone; tests that share a
   # system-wide object take its lock.
   set(extra_properties)
@@ -122,27 +153,20 @@ function(qm_test name)
   if(ARG_RESOURCE_LOCK)
     list(APPEND extra_properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
-  if(NOT QM_TESTS)
-    return()
-  endif()
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
-  endif()
-  if(ARG_LEVEL STREQUAL "protocol" AND WIN32)
-    return()
-  endif()
-  if(ARG_LEVEL STREQUAL "adapter" AND NOT WIN32)
-    return()
-  endif()
-  if(ARG_LEVEL STREQUAL "unit" AND WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
-    # The portable logic runs natively (64-bit, twice) and under Wine in the 32-bit tree, the
-    # one deployed; the 64-bit Windows tree runs only what touches the system.
-    return()
-  endif()
   add_executable(${name} ${ARG_SOURCES})
   qm_strict(${name})
+  target_compile_options(${name} PRIVATE ${QM_TEST_OPTIMIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A fixture in a file's anonymous namespace is the base of its test classes; in a batch it
+    # is no longer in the main file, and g++ would warn of that.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gmock gtest_main)
-  target_precompile_headers(${name} REUSE_FROM qm_test_pch)
+  if(ARG_LEVEL STREQUAL "adapter")
+    target_precompile_headers(${name} REUSE_FROM qm_adapter_test_pch)
+  else()
+    target_precompile_headers(${name} REUSE_FROM qm_test_pch)
+  endif()
   if(WIN32 AND ARG_LEVEL STREQUAL "unit")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LEVEL} TIMEOUT ${ARG_TIMEOUT}

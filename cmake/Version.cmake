@@ -62,13 +62,8 @@ function(qm_version_resource target)
   if(ARG_MANIFEST)
     set(manifest ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
     configure_file(${QM_MANIFEST_TEMPLATE} ${manifest} @ONLY)
-    if(MSVC)
-      # The Visual Studio linker writes a manifest of its own and merges ours into it.
-      target_sources(${target} PRIVATE ${manifest})
-    else()
-      # Resource 1 of type 24: the manifest the loader reads when it starts the program.
-      set(QM_MANIFEST_LINE "1 24 \"${manifest}\"")
-    endif()
+    # Resource 1 of type 24: the manifest the loader reads when it starts the program.
+    set(QM_MANIFEST_LINE "1 24 \"${manifest}\"")
   endif()
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
   configure_file(${QM_VERSION_TEMPLATE} ${rc} @ONLY)
@@ -83,7 +78,7 @@ endfunction()
 # that file (a debugger looks for it in .debug/ beside the program). The crash address of a
 # workstation's program maps to a function and line with the .debug file of the same build.
 function(qm_split_debug_info target)
-  if(MSVC OR NOT CMAKE_OBJCOPY)
+  if(NOT CMAKE_OBJCOPY)
     return()
   endif()
   set(debug_dir $<TARGET_FILE_DIR:${target}>/.debug)

@@ -1,15 +1,15 @@
 #include "dbaccess/Filer.h"
+#include "base/Piece.h"
 
 #include <algorithm>
 
-#include "broker/Helpers.h"
 #include "dbaccess/Exceptions.h"
 #include "dbaccess/Iens.h"
 #include "dbaccess/Validator.h"
 
 namespace dbaccess {
 
-using broker::Piece;
+using base::Piece;
 
 TQDFiler::TQDFiler(std::string name) : TQDAccess(std::move(name)) {}
 

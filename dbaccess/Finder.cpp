@@ -1,13 +1,10 @@
 #include "dbaccess/Finder.h"
 
-#include "broker/Helpers.h"
 #include "dbaccess/Iens.h"
 #include "dbaccess/Lister.h"
 #include "dbaccess/UnpackedList.h"
 
 namespace dbaccess {
-
-using broker::Piece;
 
 std::string FinderFlagsText(TSet<TFinderFlag> flags) {
   std::string text;
@@ -19,11 +16,7 @@ std::string FinderFlagsText(TSet<TFinderFlag> flags) {
   return text;
 }
 
-TQDFinder::TQDFinder(std::string name) : TQDAccess(std::move(name)) {}
-
-void TQDFinder::SetIENS(std::string_view value) {
-  iens_ = NormalizeIENS(value);
-}
+TQDFinder::TQDFinder(std::string name) : TQDFileQuery(std::move(name)) {}
 
 void TQDFinder::Find(RecordTarget* target) {
   records_.Clear();
@@ -39,11 +32,8 @@ RpcCall TQDFinder::BuildCall() {
   const std::string flags = FinderFlagsText(FinderFlags);
   const std::string options =
       (!Identifier.empty() || FinderOptions.Has(foReturnWriteIDs)) ? "WID" : "";
-  RpcCall call;
-  call.procedure = "MQR FINDER";
+  RpcCall call = FileCall("MQR FINDER");
   RpcParam& p = call.List(0);
-  p.Add(Quoted("FILE"), FileNumber);
-  p.Add(Quoted("FIELDS"), FieldsText(FieldNumbers));
   p.Add(Quoted("VALUE"), Value);
   if (!flags.empty()) p.Add(Quoted("FLAGS"), flags);
   if (!Screen.empty()) p.Add(Quoted("SCREEN"), Screen);

@@ -2,6 +2,7 @@
 // Finds entries by value: all matches, exactly one, and the help text of a field.
 
 #include "dbaccess/Access.h"
+#include "dbaccess/FileQuery.h"
 #include "dbaccess/RecordTarget.h"
 #include "dbaccess/Set.h"
 #include "dbaccess/UnpackedList.h"
@@ -15,13 +16,10 @@ enum TFindOneOption { foRecall };
 // The flag letters of the finder and the find-one, in their order.
 std::string FinderFlagsText(TSet<TFinderFlag> flags);
 
-class TQDFinder : public TQDAccess {
+class TQDFinder : public TQDFileQuery {
  public:
   explicit TQDFinder(std::string name = "QDFinder1");
 
-  std::string FileNumber;
-  const std::string& IENS() const { return iens_; }
-  void SetIENS(std::string_view value);
   std::string Number = "*";
   std::string QDIndex;
   std::string Screen;

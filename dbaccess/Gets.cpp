@@ -7,11 +7,7 @@
 
 namespace dbaccess {
 
-TQDGets::TQDGets(std::string name) : TQDAccess(std::move(name)) {}
-
-void TQDGets::SetIENS(std::string_view value) {
-  iens_ = NormalizeIENS(value);
-}
+TQDGets::TQDGets(std::string name) : TQDFileQuery(std::move(name)) {}
 
 TQDFieldObj* TQDGets::GetField(const std::string& fieldNumber) const {
   return PairedObject<TQDFieldObj>(fields_, fieldNumber);
@@ -45,11 +41,8 @@ RpcCall TQDGets::BuildCall() {
   std::string options = "U";
   if (GetsOptions.Has(goDDHelp)) options += "?";
 
-  RpcCall call;
-  call.procedure = "MQR GETS ENTRY DATA";
+  RpcCall call = FileCall("MQR GETS ENTRY DATA");
   RpcParam& p = call.List(0);
-  p.Add(Quoted("FILE"), FileNumber);
-  p.Add(Quoted("FIELDS"), FieldsText(FieldNumbers));
   p.Add(Quoted("IENS"), iens_);
   if (!flags.empty()) p.Add(Quoted("FLAGS"), flags);
   p.Add(Quoted("OPTIONS"), options);

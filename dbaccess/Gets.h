@@ -5,6 +5,7 @@
 
 #include "dbaccess/Access.h"
 #include "dbaccess/BoundControl.h"
+#include "dbaccess/FileQuery.h"
 #include "dbaccess/Set.h"
 
 namespace dbaccess {
@@ -12,14 +13,10 @@ namespace dbaccess {
 enum TGetsFlag { gfExternal, gfInternal };
 enum TGetsOption { goDDHelp };
 
-class TQDGets : public TQDAccess {
+class TQDGets : public TQDFileQuery {
  public:
   explicit TQDGets(std::string name = "QDGets1");
 
-  std::string FileNumber;
-  const std::string& IENS() const { return iens_; }
-  void SetIENS(std::string_view value);
-  base::TStringList FieldNumbers{".01"};
   TSet<TGetsFlag> GetsFlags{gfExternal, gfInternal};
   TSet<TGetsOption> GetsOptions;
 
@@ -53,7 +50,6 @@ class TQDGets : public TQDAccess {
 
  private:
   void ParseData(const base::TStringList& lines);
-  std::string iens_;
   base::TStringList fields_;
   std::vector<TQDBoundControl*> controls_;
 };

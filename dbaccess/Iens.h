@@ -24,7 +24,7 @@ class LinePieces {
   LinePieces(const std::string&& line, char delimiter = '^') = delete;
 
   int Count() const { return static_cast<int>(pieces_.size()); }
-  // The index-th piece from 1, as the broker's Piece gives it: empty past the last one.
+  // The index-th piece from 1, as base::Piece gives it: empty past the last one.
   std::string operator[](int index) const;
 
  private:

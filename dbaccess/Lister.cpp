@@ -5,19 +5,7 @@
 
 namespace dbaccess {
 
-std::string FieldsText(const base::TStringList& fieldNumbers) {
-  std::string text;
-  for (int i = 0; i < fieldNumbers.Count(); ++i) {
-    if (!fieldNumbers[i].empty()) text += fieldNumbers[i] + ";";
-  }
-  return text;
-}
-
-TQDLister::TQDLister(std::string name) : TQDAccess(std::move(name)) {}
-
-void TQDLister::SetIENS(std::string_view value) {
-  iens_ = NormalizeIENS(value);
-}
+TQDLister::TQDLister(std::string name) : TQDFileQuery(std::move(name)) {}
 
 void TQDLister::GetList(RecordTarget* target) {
   records_.Clear();
@@ -51,11 +39,8 @@ RpcCall TQDLister::BuildCall() {
   if (!Identifier.empty() || ListerOptions.Has(loReturnWriteIDs)) options += "WID";
   if (ListerOptions.Has(loReturnIXValues)) options += "IX";
 
-  RpcCall call;
-  call.procedure = "MQR LISTER";
+  RpcCall call = FileCall("MQR LISTER");
   RpcParam& p = call.List(0);
-  p.Add(Quoted("FILE"), FileNumber);
-  p.Add(Quoted("FIELDS"), FieldsText(FieldNumbers));
   if (!flags.empty()) p.Add(Quoted("FLAGS"), flags);
   if (!Identifier.empty()) p.Add(Quoted("ID"), Identifier);
   if (!iens_.empty()) p.Add(Quoted("IENS"), iens_);

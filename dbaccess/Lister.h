@@ -2,6 +2,7 @@
 // Lists the entries of a server file in the order of an index, in batches with a continuation.
 
 #include "dbaccess/Access.h"
+#include "dbaccess/FileQuery.h"
 #include "dbaccess/RecordTarget.h"
 #include "dbaccess/Set.h"
 #include "dbaccess/UnpackedList.h"
@@ -11,19 +12,15 @@ namespace dbaccess {
 enum TListerFlag { lfBackwards, lfInternal };
 enum TListerOption { loPackedResults, loReturnWriteIDs, loReturnIXValues, loQuickList };
 
-class TQDLister : public TQDAccess {
+class TQDLister : public TQDFileQuery {
  public:
   explicit TQDLister(std::string name = "QDLister1");
 
-  std::string FileNumber;
-  const std::string& IENS() const { return iens_; }
-  void SetIENS(std::string_view value);
   std::string Number = "*";
   std::string QDIndex;
   std::string Screen;
   std::string Identifier;
   base::TStringList DisplayFields{".01"};
-  base::TStringList FieldNumbers{".01"};
   base::TStringList PartList;
   TSet<TListerFlag> ListerFlags;
   TSet<TListerOption> ListerOptions;
@@ -60,7 +57,6 @@ class TQDLister : public TQDAccess {
   void AddRecord(std::unique_ptr<TQDRecordObj> record, RecordTarget* target);
   void StoreValue(TQDRecordObj& record, const std::string& fieldNumber, const std::string& value);
 
-  std::string iens_;
   bool moreRecords_ = false;
   base::TStringList records_;
   std::string nextFromIen_;
@@ -68,8 +64,5 @@ class TQDLister : public TQDAccess {
   base::TStringList nextFromValues_;
   base::TStringList fromValues_;
 };
-
-// Every non-empty field number followed by ";".
-std::string FieldsText(const base::TStringList& fieldNumbers);
 
 }  // namespace dbaccess

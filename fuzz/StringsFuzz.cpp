@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/Exception.h"
+#include "base/Piece.h"
 #include "base/Strings.h"
 #include "broker/CodeRows.h"
-#include "broker/Helpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = input.substr(0, cut);
   const std::string delimiter = cut == std::string::npos ? "^" : input.substr(cut + 1, 3);
   for (int index = -1; index < 6; ++index) {
-    const std::string piece = broker::Piece(text, delimiter, index);
+    const std::string piece = base::Piece(text, delimiter, index);
     if (piece.size() > text.size()) __builtin_trap();
   }
   std::string back;

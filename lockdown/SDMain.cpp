@@ -22,7 +22,7 @@ struct Forbidden {
   const char* className;
   const char* title;
 };
-constexpr std::array<Forbidden, 10> kForbidden = {{
+constexpr std::array<Forbidden, 11> kForbidden = {{
     {nullptr, "Windows NT Task Manager"},
     {nullptr, "Windows Task Manager"},
     {nullptr, "Windows NT Security"},
@@ -34,6 +34,9 @@ constexpr std::array<Forbidden, 10> kForbidden = {{
     // The task manager of later Windows versions, in any language, and their Explorer windows.
     {"TaskManagerWindow", nullptr},
     {"CabinetWClass", nullptr},
+    // The file browser of a workstation that runs the programs under Wine: a folder window
+    // like the others, and no class of a window the system needs.
+    {"ExplorerWClass", nullptr},
 }};
 
 constexpr const char* kInterviewFormClass = "ThunderRT6FormDC";
@@ -71,6 +74,7 @@ void TfrmSDMain::FormCreate() {
     if (library_.BindEntryPoints()) {
       bound_ = true;
       record_ = library_.GetHookRecPointer();
+      if (record_ == nullptr) ReportRecordFault(library_.RecordFault());
       if (record_ != nullptr) {
         record_->HookHandle = 0;
         record_->TargetWindow = static_cast<uint32_t>(view_.Button1());
@@ -91,6 +95,15 @@ void TfrmSDMain::FormCreate() {
   taskbarCreated_ = desktop_.RegisterMessage(kTaskbarCreatedMessage);
   EnableSecurity();
   view_.DetachPopupMenu();
+}
+
+void TfrmSDMain::ReportRecordFault(keyhook::HookRecFault fault) {
+  // The library says nothing inside the processes it is loaded into; what it would have shown
+  // when it was loaded is shown here, by the program that loaded it.
+  if (fault == keyhook::HookRecFault::None) return;
+  const std::string caption = keyhook::HookFaultCaption(fault);
+  if (log_) log_(std::string("the hook library could not map its record: ") + caption);
+  view_.ShowBox(keyhook::kHookFaultText, caption);
 }
 
 void TfrmSDMain::EnableSecurity() {

@@ -5,7 +5,9 @@
 // could not be installed. The window itself (SDMainView) is a thin Win32 form.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "keyhook/HookRec.h"
@@ -54,6 +56,8 @@ class TfrmSDMain {
   void SetEventLog(platform::EventLog& events) { events_ = &events; }
   // The low-level hook for the system's shortcuts, started with the hook library's hook.
   void SetSystemKeyHook(SystemKeyHook* hook) { systemKeys_ = hook; }
+  // Where the lock-down notes what went wrong with the hook library.
+  void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
   // The number of the broadcast a (re)started shell sends; 0 before creation.
   uint32_t TaskbarCreatedMessage() const { return taskbarCreated_; }
   // The shell has come back: lock it again, keeping the count of closed windows.
@@ -73,6 +77,7 @@ class TfrmSDMain {
  private:
   void Close();
   void Report(const platform::EventType& type, const std::vector<std::string>& inserts = {});
+  void ReportRecordFault(keyhook::HookRecFault fault);
   void LockShell();
   void LockTaskBar(platform::WindowId taskBar);
   void HideIconView();
@@ -90,6 +95,7 @@ class TfrmSDMain {
   bool destroyed_ = false;
   SystemKeyHook* systemKeys_ = nullptr;
   platform::EventLog* events_ = nullptr;
+  std::function<void(const std::string&)> log_;
   bool systemKeysStarted_ = false;
   uint32_t taskbarCreated_ = 0;
   ShellWatch shellWatch_;

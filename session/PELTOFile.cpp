@@ -1,9 +1,9 @@
 #include "session/PELTOFile.h"
+#include "base/Piece.h"
 
 #include "base/Exception.h"
 #include "base/Strings.h"
 #include "broker/BrokerError.h"
-#include "broker/Helpers.h"
 #include "platform/EventCatalogue.h"
 #include "session/ResultsFile.h"
 
@@ -30,7 +30,7 @@ std::string RefusedFields(const base::TStringList& problems) {
   std::string fields;
   for (int i = 0; i < problems.Count(); ++i) {
     if (!fields.empty()) fields += ", ";
-    fields += broker::Piece(problems[i], "^", 2);
+    fields += base::Piece(problems[i], "^", 2);
   }
   return fields.empty() ? "none" : fields;
 }
@@ -82,7 +82,7 @@ void TPELTOFile::WriteInput(const InputValues& values) {
   lines.Add("NAME^.02^`" + values.patientIEN + "^");
   lines.Add("INTDATE^.05^" + platform::DateToStr(clock_.Now(), locale_) + "^");
   lines.Add("INTRCODE^.81^`" + values.userIEN + "^");
-  lines.Add("ORDEREDBY^.09^`" + broker::Piece(values.orderedByItem(), "^", 1) + "^");
+  lines.Add("ORDEREDBY^.09^`" + base::Piece(values.orderedByItem(), "^", 1) + "^");
   lines.Add("PROGRAM^2^`" + base::IntToStr(values.programEntry) + "^");
   lines.Add("CLASS^.04^4^");
   lines.Add("CONTACT^.07^3^");
@@ -219,9 +219,9 @@ void TPELTOFile::FileLines(FilingContext& c) {
 }
 
 void TPELTOFile::TakeLine(const std::string& line) {
-  LineLabel = broker::Piece(line, "^", 1);
-  LineField = broker::Piece(line, "^", 2);
-  LineValue = base::UpperCase(base::Trim(broker::Piece(line, "^", 3)));
+  LineLabel = base::Piece(line, "^", 1);
+  LineField = base::Piece(line, "^", 2);
+  LineValue = base::UpperCase(base::Trim(base::Piece(line, "^", 3)));
 }
 
 void TPELTOFile::SendValidations(FilingContext& c, const std::vector<std::string>& lines,

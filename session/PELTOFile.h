@@ -21,8 +21,6 @@
 
 namespace session {
 
-inline constexpr const char* kExchangeFileName = "KestroInput.txt";
-
 // What the nine input lines are made of.
 struct InputValues {
   std::string server;  // the broker's Server

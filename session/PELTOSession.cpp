@@ -1,7 +1,5 @@
 #include "session/PELTOSession.h"
 
-#include "session/PELTOFile.h"
-
 namespace session {
 
 TPELTOSession::TPELTOSession(platform::Files& files, std::string folder)

@@ -7,6 +7,9 @@
 
 namespace session {
 
+// The file the program and the interview program share in the program folder.
+inline constexpr const char* kExchangeFileName = "KestroInput.txt";
+
 class TPELTOSession {
  public:
   // folder: the folder of the program's executable, ending in a backslash.

@@ -1,9 +1,9 @@
 #include "session/QMPELTOMain.h"
+#include "base/Piece.h"
 
 #include "base/Exception.h"
 #include "base/Strings.h"
 #include "broker/BrokerError.h"
-#include "broker/Helpers.h"
 #include "platform/EventCatalogue.h"
 #include "session/Watchdog.h"
 
@@ -201,9 +201,9 @@ void TfrmQMPELTOmain::cboOrderedByExit() {
 
 std::optional<std::string> PatientOfBroadcast(const std::string& atomName) {
   // Case matters: "xpt" is not the desktop client's.
-  if (broker::Piece(atomName, "^", 1) != "XPT" || broker::Piece(atomName, "^", 2) != "DAXO")
+  if (base::Piece(atomName, "^", 1) != "XPT" || base::Piece(atomName, "^", 2) != "DAXO")
     return std::nullopt;
-  return broker::Piece(atomName, "^", 3);
+  return base::Piece(atomName, "^", 3);
 }
 
 bool TfrmQMPELTOmain::DefaultHandler(uint32_t message, uintptr_t wParam, intptr_t lParam) {

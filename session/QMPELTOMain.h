@@ -21,6 +21,7 @@
 #include "platform/Starter.h"
 #include "session/DataModule.h"
 #include "session/LaunchArguments.h"
+#include "session/MainMessages.h"
 #include "session/MainView.h"
 #include "session/PELTOFile.h"
 #include "session/PELTOSession.h"
@@ -43,38 +44,6 @@ inline constexpr const char* kLockdownProgram = "QM_PELTO_SD.exe";
 inline constexpr const char* kErrorListFile = "errorlist.txt";
 inline constexpr const char* kProgramScreen = "I $P(^(0),U,3)'=0";
 inline constexpr uint32_t kSplashMinimum = 2000;
-
-inline constexpr const char* kArgumentsMissingText =
-    "PEL-TO ERROR: DAXO Tools Menu parameters missing.Please check DAXO Tools Menu parameters";
-inline constexpr const char* kNoDesktopClientText =
-    "PEL-TO ERROR: You must execute this program from the DAXO Tools Menu";
-inline constexpr const char* kInterviewMissingText =
-    "Unable to find PEL-TO COTS executable. Re-install PEL-TO. Program \r\nterminating";
-inline constexpr const char* kLockdownMissingText =
-    "Unable to find Wardlock executable. Re-install PEL-TO. Program \r\nterminating";
-inline constexpr const char* kContextRefusedText =
-    "You do not appear to have access to the QM BROKER1 menu \r\noption. Contact your IRM, for "
-    "access to these functions.\r\n\r\nUnable to continue at this time.";
-inline constexpr const char* kSessionEndText =
-    "AFTER THIS PROGRAM ENDS, IT IS GOING TO \r\nAUTOMATICALLY LOG YOU OFF FROM THE WINDOWS "
-    "\r\nNETWORK\r\n\r\nThis is a security feature to prevent unauthorized access. You \r\nwill "
-    "have no way to stop it from logging you off.\r\n\r\nBefore continuing, you should complete "
-    "any work that you've \r\ndone in any other applications (DAXO, Word, Outlook, etc.) and "
-    "\r\nsave all open data files in these applications. After you save \r\nyour data, close "
-    "those applications. Otherwise, you risk data \r\nloss.\r\n\r\nAre you prepared to continue "
-    "now?";
-inline constexpr const char* kKeyboardText =
-    "THIS PROGRAM DOES NOT REQUIRE USE OF THE KEYBOARD \r\nFROM THIS POINT ON.\r\n\r\n - Place "
-    "the keyboard in a position or location where the client will not \r\naccidentally cause a "
-    "keyboard keypress.\r\n\r\n - Instruct the client not to touch the keyboard.\r\n\r\n - All "
-    "keystrokes will be monitored for possible security breach attempts.";
-inline constexpr const char* kStartingText = "Starting PEL-TO. Please wait...";
-inline constexpr const char* kConvertingText = "Converting data. Please wait...";
-inline constexpr const char* kNoProgramText =
-    "You must specify a program, before starting a new PEL.";
-inline constexpr const char* kNoOrdererText =
-    "You must specify the person requesting the PEL, before starting a new PEL.";
-inline constexpr const char* kUnableToRunText = "PEL-TO Fatal Error: Unable to run ";
 
 // The patient a desktop client's broadcast names: piece 3 of an atom name whose pieces 1 and 2
 // are exactly "XPT" and "DAXO"; nothing for any other name.

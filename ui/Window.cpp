@@ -115,12 +115,25 @@ void Form::Close() {
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CLOSE && inModal_) {
-    // A modal form is hidden, not destroyed, so the caller can still read its fields.
-    if (modalResult_ == mrNone) modalResult_ = mrCancel;
-    return 0;
+  switch (message) {
+    case WM_CLOSE:
+      if (inModal_) {
+        // A modal form is hidden, not destroyed, so the caller can still read its fields.
+        if (modalResult_ == mrNone) modalResult_ = mrCancel;
+        return 0;
+      }
+      if (running_ > 0) {
+        closePending_ = true;
+        return 0;
+      }
+      DestroyWindow(Handle());
+      return 0;
+    case WM_DESTROY:
+      if (Handle() == Application::Instance().MainWindow()) PostQuitMessage(0);
+      return 0;
+    default:
+      return Window::HandleMessage(message, wParam, lParam);
   }
-  return Window::HandleMessage(message, wParam, lParam);
 }
 
 int Form::ShowModal() {

@@ -6,6 +6,9 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
+
+#include "platform/CallbackErrors.h"
 
 namespace ui {
 
@@ -61,6 +64,12 @@ class Made;
 // as ui::Made<TheForm>, whose destructor destroys the window before the form's destructor
 // runs. Every class derived from Form stays abstract until Made completes it, so a form made
 // any other way does not compile.
+//
+// Two rules hold for every form. A close asked for while one of the form's handlers runs (a
+// handler that closes its own window, or the close box clicked while a handler waits for
+// something) waits until that handler is done, so the window and what the handler uses stay
+// until then. And the program's main form (Application's main window) ends the program when
+// its window goes.
 class Form : public Window {
  public:
   void Show();
@@ -75,6 +84,19 @@ class Form : public Window {
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // Runs one of the form's handlers: an exception ends only it and is reported, and a close
+  // asked for meanwhile is carried out once the outermost handler is done.
+  template <class Handler>
+  void RunHandler(Handler&& handler) {
+    ++running_;
+    platform::GuardCallback(std::forward<Handler>(handler));
+    --running_;
+    if (running_ == 0 && closePending_ && Handle() != nullptr) {
+      closePending_ = false;
+      PostMessageA(Handle(), WM_CLOSE, 0, 0);
+    }
+  }
+
  private:
   template <class F>
   friend class Made;
@@ -84,6 +106,8 @@ class Form : public Window {
 
   int modalResult_ = 0;
   bool inModal_ = false;
+  int running_ = 0;
+  bool closePending_ = false;
 };
 
 // A form as it is made: on the stack, as a member, or by std::make_unique<ui::Made<TheForm>>.

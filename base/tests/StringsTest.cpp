@@ -96,5 +96,10 @@ TEST(Format, FormatsLongTexts) {
   EXPECT_EQ(Format("'%s' (%d)", big.c_str(), 3).size(), big.size() + 6);
 }
 
+TEST(IfThenStr, ChoosesByTheCondition) {
+  EXPECT_EQ(IfThenStr(true, "a", "b"), "a");
+  EXPECT_EQ(IfThenStr(false, "a", "b"), "b");
+}
+
 }  // namespace
 }  // namespace base

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "broker/BrokerProcess.h"
+#include "broker/CodeRows.h"
 #include "broker/RPCBroker.h"
 #include "broker/tests/FakeServer.h"
 #include "broker/tests/FakeViews.h"
@@ -14,6 +15,13 @@
 #include "platform/fake/FakeTimer.h"
 
 namespace broker::testing {
+
+// The plain text of a scrambled parameter; one that does not unscramble fails the test.
+inline std::string Plain(const std::string& scrambled) {
+  std::string plain;
+  EXPECT_TRUE(Decrypt(scrambled, plain)) << scrambled;
+  return plain;
+}
 
 class BrokerFixture : public ::testing::Test {
  protected:

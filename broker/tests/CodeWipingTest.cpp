@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/Secret.h"
-#include "broker/Helpers.h"
+#include "broker/CodeRows.h"
 #include "broker/Params.h"
 #include "broker/SignOn.h"
 #include "broker/tests/BrokerFixture.h"

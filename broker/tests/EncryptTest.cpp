@@ -5,7 +5,6 @@
 #include <string>
 
 #include "broker/CodeRows.h"
-#include "broker/Helpers.h"
 
 namespace broker {
 namespace {
@@ -91,6 +90,14 @@ TEST(Decrypt, RefusesTextsThatAreNoCode) {
   EXPECT_FALSE(Decrypt("4abc ", plain));  // marker past the last row
   EXPECT_FALSE(Decrypt(std::string("\x01x "), plain));
   EXPECT_TRUE(Decrypt("  ", plain));
+}
+
+TEST(Translate, SubstitutesByPlaceAndLeavesOtherCharacters) {
+  EXPECT_EQ(Translate("abcx", "abc", "xyz"), "xyzx");
+  EXPECT_EQ(Translate("aa", "aa", "xy"), "xx");  // the first place counts
+  EXPECT_EQ(Translate("", "abc", "xyz"), "");
+  EXPECT_EQ(Translate("a^\x01\x80", "a^\x01\x80", "bcde"), "bcde");
+  EXPECT_EQ(Translate("abc", "abc", "x"), "xbc");  // a short table never reads past its end
 }
 
 }  // namespace

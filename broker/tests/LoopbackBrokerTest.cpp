@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "broker/Helpers.h"
+#include "base/Piece.h"
 #include "broker/RPCBroker.h"
 #include "broker/tests/FakeViews.h"
 #include "broker/tests/LoopbackPeer.h"
@@ -49,7 +49,7 @@ TEST_F(LoopbackBrokerTest, ConnectsThroughTheCallBackAndCallsWithLiteralsAndList
   broker.SetConnected(true);
   ASSERT_TRUE(broker.Connected());
   // The connect message names the loopback address the listener was bound to.
-  EXPECT_EQ(Piece(peer.LastConnectMessage(), "^", 2), "127.0.0.1");
+  EXPECT_EQ(base::Piece(peer.LastConnectMessage(), "^", 2), "127.0.0.1");
 
   broker.SetRemoteProcedure("ECHO");
   broker.Param()[0].Value = "ABC";

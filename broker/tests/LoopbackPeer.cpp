@@ -1,4 +1,5 @@
 #include "broker/tests/LoopbackPeer.h"
+#include "base/Piece.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -7,8 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include "broker/Helpers.h"
 
 namespace broker::testing {
 namespace {
@@ -88,7 +87,7 @@ void LoopbackPeer::Serve() {
       std::lock_guard<std::mutex> lock(mutex_);
       lastConnectMessage_ = message;
     }
-    const int port = std::atoi(Piece(message, "^", 3).c_str());
+    const int port = std::atoi(base::Piece(message, "^", 3).c_str());
     WriteAll(first, Framed("accept"));
     const int call = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in back{};

@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "broker/CodeRows.h"
-#include "broker/Helpers.h"
 #include "broker/tests/BrokerFixture.h"
 
 namespace broker {
 namespace {
 
-std::string Plain(const std::string& scrambled) {
-  std::string plain;
-  EXPECT_TRUE(Decrypt(scrambled, plain)) << scrambled;
-  return plain;
-}
-
+using testing::Plain;
 using namespace std::string_literals;
 using platform::RegValueType;
 using platform::RootKey;

@@ -1,24 +1,19 @@
+#include "base/Piece.h"
 #include "broker/SignOn.h"
 
 #include <gtest/gtest.h>
 
 #include "broker/CodeRows.h"
-#include "broker/Helpers.h"
 #include "broker/tests/BrokerFixture.h"
 
 namespace broker {
 namespace {
 
-std::string Plain(const std::string& scrambled) {
-  std::string plain;
-  EXPECT_TRUE(Decrypt(scrambled, plain)) << scrambled;
-  return plain;
-}
-
 using testing::BrokerFixture;
 using testing::DecodedRequest;
 using testing::FakeServer;
 using testing::FakeViews;
+using testing::Plain;
 
 const char* const kInteractiveSetup = "KESTRO\r\nVOL\r\nUCI\r\n9200\r\n\r\n0\r\n";
 
@@ -160,8 +155,8 @@ TEST_F(VerifyChangeTest, AForcedChangeSignsOnWhenTheServerTakesTheNewCode) {
   ASSERT_TRUE(Connect());
   EXPECT_EQ(ui.warnings[0], "You must change your VERIFY CODE at this time.");
   EXPECT_EQ(views.fixedOldCode, "OLD1");
-  EXPECT_EQ(Plain(Piece(cvcParam, "^", 1)) + "^" + Plain(Piece(cvcParam, "^", 2)) + "^" +
-                Plain(Piece(cvcParam, "^", 3)),
+  EXPECT_EQ(Plain(base::Piece(cvcParam, "^", 1)) + "^" + Plain(base::Piece(cvcParam, "^", 2)) +
+                "^" + Plain(base::Piece(cvcParam, "^", 3)),
             "OLD1^NEW2^NEW2");
   EXPECT_EQ(ui.messages.back(), "Your VERIFY CODE has been changed");
   EXPECT_EQ(Count("ZDS AV CODE"), 1) << "no second code check follows";

@@ -12,10 +12,10 @@
 #include "broker/SignOnViews.h"
 #include "broker/SignOnWindow.h"
 #include "broker/VCEdit.h"
+#include "platform/win32/Handles.h"
 #include "ui/Buttons.h"
 #include "ui/Focus.h"
 #include "ui/FontDialog.h"
-#include "ui/Handles.h"
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
 #include "ui/Window.h"
@@ -74,9 +74,9 @@ class TfrmSignon : public ui::Form, public SignOnWindowView {
   HWND memo_ = nullptr, access_ = nullptr, verify_ = nullptr, ok_ = nullptr, cancel_ = nullptr;
   HWND picture_ = nullptr, accessLabel_ = nullptr, verifyLabel_ = nullptr;
   HWND boxLabels_[4] = {}, boxValues_[4] = {};
-  ui::OwnedBitmap pictureBitmap_, okGlyph_;
-  ui::OwnedFont introFont_;
-  ui::OwnedBrush introBrush_;
+  platform::win32::OwnedBitmap pictureBitmap_, okGlyph_;
+  platform::win32::OwnedFont introFont_;
+  platform::win32::OwnedBrush introBrush_;
   ui::DefaultButton default_;
   ui::FocusKeeper focus_;
 };
@@ -113,7 +113,7 @@ class TfrmSignonMessage : public ui::Form {
   void Layout();
   ui::Panel memoPanel_, buttonPanel_;
   HWND memo_ = nullptr, close_ = nullptr;
-  ui::OwnedBrush cream_;
+  platform::win32::OwnedBrush cream_;
   ui::DefaultButton default_;
   ui::FocusKeeper focus_;
 };

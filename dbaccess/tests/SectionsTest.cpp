@@ -1,8 +1,8 @@
+#include "base/Piece.h"
 #include "dbaccess/Sections.h"
 
 #include <gtest/gtest.h>
 
-#include "broker/Helpers.h"
 #include "dbaccess/Exceptions.h"
 #include "dbaccess/Iens.h"
 
@@ -109,12 +109,12 @@ TEST(Iens, NormalizeAddsOneTrailingComma) {
   }
 }
 
-TEST(LinePieces, GivesEveryPieceAsTheBrokersPieceDoes) {
+TEST(LinePieces, GivesEveryPieceAsPieceDoes) {
   for (const std::string line : {"", "^", "^^", "a", "a^", "^a", "1^A^B^w1^w2", "a^^b^", "x^y^^"}) {
     const LinePieces pieces(line);
     EXPECT_EQ(pieces.Count(), PieceCount(line)) << line;
     for (int i = 1; i <= pieces.Count() + 2; ++i)
-      EXPECT_EQ(pieces[i], broker::Piece(line, "^", i)) << line << " piece " << i;
+      EXPECT_EQ(pieces[i], base::Piece(line, "^", i)) << line << " piece " << i;
   }
   const std::string fields = ".01;;1;";
   const LinePieces byField(fields, ';');

@@ -57,63 +57,49 @@ constexpr const char* kTopics[] = {
     "exercising",
 };
 
+// The eight ways a question is asked, in turn: its type and limits, the words around the
+// topic, and an answer the validator takes.
+struct QuestionShape {
+  FieldType type;
+  const char* codes;
+  double low, high;
+  int decimals;
+  int minLength, maxLength;
+  const char* before;
+  const char* after;
+  const char* sample;
+};
+constexpr QuestionShape kShapes[] = {
+    {FieldType::Set, kFrequency, 0, 0, 0, 0, 0, "In the past 30 days, how often have you had ", "?",
+     "2"},
+    {FieldType::YesNo, "", 0, 0, 0, 0, 0, "Has ", " been a problem for you this week?", "Y"},
+    {FieldType::Number, "", 0, 30, 0, 0, 0, "On how many of the past 30 days did you notice ", "?",
+     "12"},
+    {FieldType::Set, kSeverity, 0, 0, 0, 0, 0, "How much has ", " bothered you?", "1"},
+    {FieldType::YesNo, "", 0, 0, 0, 0, 0, "Have you talked with anyone about ", "?", "NO"},
+    {FieldType::Number, "", 0, 10, 1, 0, 0, "On a scale from 0 to 10, how strong is ", " today?",
+     "7.5"},
+    {FieldType::FreeText, "", 0, 0, 0, 1, 60, "In a few words, what helps you with ", "?",
+     "TALKING TO FRIENDS"},
+    {FieldType::Date, "", 0, 0, 0, 0, 0, "When did you last notice ", "?", "1/15/2024"},
+};
+
 AnswerField Question(int q) {
   const std::string topic = kTopics[(q - 1) % (sizeof kTopics / sizeof kTopics[0])];
+  const QuestionShape& shape = kShapes[(q - 1) % (sizeof kShapes / sizeof kShapes[0])];
   AnswerField f;
   f.line = q + 10;
   f.field = std::to_string(100 + q);
   f.label = "Q" + std::to_string(q);
-  switch ((q - 1) % 8) {
-    case 0:
-      f.type = FieldType::Set;
-      f.codes = kFrequency;
-      f.question = "In the past 30 days, how often have you had " + topic + "?";
-      f.sample = "2";
-      break;
-    case 1:
-      f.type = FieldType::YesNo;
-      f.question = "Has " + topic + " been a problem for you this week?";
-      f.sample = "Y";
-      break;
-    case 2:
-      f.type = FieldType::Number;
-      f.low = 0;
-      f.high = 30;
-      f.question = "On how many of the past 30 days did you notice " + topic + "?";
-      f.sample = "12";
-      break;
-    case 3:
-      f.type = FieldType::Set;
-      f.codes = kSeverity;
-      f.question = "How much has " + topic + " bothered you?";
-      f.sample = "1";
-      break;
-    case 4:
-      f.type = FieldType::YesNo;
-      f.question = "Have you talked with anyone about " + topic + "?";
-      f.sample = "NO";
-      break;
-    case 5:
-      f.type = FieldType::Number;
-      f.low = 0;
-      f.high = 10;
-      f.decimals = 1;
-      f.question = "On a scale from 0 to 10, how strong is " + topic + " today?";
-      f.sample = "7.5";
-      break;
-    case 6:
-      f.type = FieldType::FreeText;
-      f.minLength = 1;
-      f.maxLength = 60;
-      f.question = "In a few words, what helps you with " + topic + "?";
-      f.sample = "TALKING TO FRIENDS";
-      break;
-    default:
-      f.type = FieldType::Date;
-      f.question = "When did you last notice " + topic + "?";
-      f.sample = "1/15/2024";
-      break;
-  }
+  f.type = shape.type;
+  f.codes = shape.codes;
+  f.low = shape.low;
+  f.high = shape.high;
+  f.decimals = shape.decimals;
+  f.minLength = shape.minLength;
+  f.maxLength = shape.maxLength;
+  f.question = shape.before + topic + shape.after;
+  f.sample = shape.sample;
   return f;
 }
 

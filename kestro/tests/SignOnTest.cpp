@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "broker/Helpers.h"
+#include "broker/CodeRows.h"
 #include "kestro/server/Procedures.h"
 #include "kestro/server/Seed.h"
 #include "kestro/server/UserStore.h"

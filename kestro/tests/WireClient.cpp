@@ -1,4 +1,5 @@
 #include "kestro/tests/WireClient.h"
+#include "broker/CodeRows.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,8 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
-
-#include "broker/Helpers.h"
 
 namespace kestro::tests {
 namespace {

@@ -4,9 +4,8 @@
 
 #include "listctrls/Keys.h"
 #include "listctrls/win32/ItemTipWin32.h"
-#include "platform/CallbackErrors.h"
+#include "platform/win32/Handles.h"
 #include "ui/Controls.h"
-#include "ui/Handles.h"
 
 namespace listctrls::win32 {
 namespace {
@@ -41,12 +40,10 @@ class TKXComboBoxWnd::Panel : public ui::Window {
       case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED &&
             (LOWORD(wParam) == kOkId || LOWORD(wParam) == kCancelId))
-          platform::GuardCallback(
-              [&] { owner_->Model().FinishChecking(LOWORD(wParam) == kOkId, true); });
+          owner_->Model().FinishChecking(LOWORD(wParam) == kOkId, true);
         return 0;
       case WM_ACTIVATEAPP:
-        if (wParam == FALSE)
-          platform::GuardCallback([&] { owner_->Model().SetDropDownOpen(false); });
+        if (wParam == FALSE) owner_->Model().SetDropDownOpen(false);
         break;
       case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
@@ -135,7 +132,7 @@ class TKXComboBoxWnd::Button : public ui::Window {
         FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &rc, pressed_ ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
         if (bitmap_) {
-          const ui::OwnedMemoryDC mem(CreateCompatibleDC(dc));
+          const platform::win32::OwnedMemoryDC mem(CreateCompatibleDC(dc));
           HGDIOBJ old = SelectObject(mem.Get(), bitmap_.Get());
           BitBlt(dc, (rc.right - 9) / 2, (rc.bottom - 7) / 2, 9, 7, mem.Get(), 0, 0, SRCCOPY);
           SelectObject(mem.Get(), old);
@@ -146,15 +143,13 @@ class TKXComboBoxWnd::Button : public ui::Window {
       case WM_LBUTTONDOWN:
         pressed_ = true;
         InvalidateRect(Handle(), nullptr, TRUE);
-        platform::GuardCallback([&] { owner_->Model().DropButtonDown(); });
+        owner_->Model().DropButtonDown();
         return 0;
       case WM_LBUTTONUP:
         pressed_ = false;
         InvalidateRect(Handle(), nullptr, TRUE);
-        platform::GuardCallback([&] {
-          if (owner_->Model().DropDownOpen()) SetCapture(owner_->ListWnd().Handle());
-          owner_->Model().DropButtonUp();
-        });
+        if (owner_->Model().DropDownOpen()) SetCapture(owner_->ListWnd().Handle());
+        owner_->Model().DropButtonUp();
         return 0;
       default:
         break;
@@ -164,7 +159,7 @@ class TKXComboBoxWnd::Button : public ui::Window {
 
  private:
   TKXComboBoxWnd* owner_;
-  ui::OwnedBitmap bitmap_;
+  platform::win32::OwnedBitmap bitmap_;
   bool pressed_ = false;
 };
 
@@ -371,19 +366,19 @@ LRESULT TKXComboBoxWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(lParam) == edit_ && HIWORD(wParam) == EN_CHANGE && model_)
-        platform::GuardCallback([&] { model_->EditChanged(); });
+        model_->EditChanged();
       return 0;
     case WM_SIZE:
-      if (model_) platform::GuardCallback([&] { Arrange(); });
+      if (model_) Arrange();
       return 0;
     case WM_MOVE:
-      if (model_) platform::GuardCallback([&] { model_->SetDropDownOpen(false); });
+      if (model_) model_->SetDropDownOpen(false);
       return 0;
     case WM_SETFOCUS:
       // Entering the combo box puts the focus into its edit, all of the text selected.
       SetFocus(edit_);
       if (model_ && model_->AutoSelect) PostSelectAll();
-      if (model_) platform::GuardCallback([&] { model_->Enter(); });
+      if (model_) model_->Enter();
       return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
@@ -408,7 +403,7 @@ LRESULT TKXComboBoxWnd::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_KEYDOWN: {
       const int key = static_cast<int>(wParam);
-      platform::GuardCallback([&] { model_->EditKeyDown(key); });
+      model_->EditKeyDown(key);
       switch (key) {
         case VK_UP:
         case VK_DOWN:
@@ -424,13 +419,13 @@ LRESULT TKXComboBoxWnd::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_CHAR: {
       bool pass = true;
-      platform::GuardCallback([&] { pass = model_->EditKeyPress(static_cast<char>(wParam)); });
+      pass = model_->EditKeyPress(static_cast<char>(wParam));
       if (!pass || wParam == 27) return 0;
       return native();
     }
     case WM_KEYUP: {
       const LRESULT r = native();
-      platform::GuardCallback([&] { model_->EditKeyUp(static_cast<int>(wParam)); });
+      model_->EditKeyUp(static_cast<int>(wParam));
       return r;
     }
     case WM_SETFOCUS: {
@@ -450,13 +445,13 @@ LRESULT TKXComboBoxWnd::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_KILLFOCUS: {
       const LRESULT r = native();
       if (panelEdit_) InvalidateRect(panelEdit_->Handle(), nullptr, TRUE);
-      platform::GuardCallback([&] { model_->FocusLost(); });
+      model_->FocusLost();
       // Leaving the box means moving to another control of the same window. The focus going
       // to a message box or to another program leaves it the window's current control.
       const HWND next = reinterpret_cast<HWND>(wParam);
       if (next != nullptr && !OwnsWindow(next) &&
           GetAncestor(next, GA_ROOT) == GetAncestor(edit_, GA_ROOT))
-        platform::GuardCallback([&] { model_->Exit(); });
+        model_->Exit();
       return r;
     }
     default:

@@ -80,10 +80,10 @@ int FontTextHeight(HFONT font) {
 
 HBITMAP CheckBitmap(bool flat, int state) {
   // Loaded once each and kept for the life of the program.
-  static std::array<ui::OwnedBitmap, 6> cache;
-  static const char* const names[6] = {"KXCB_UNCHECKED",      "KXCB_CHECKED",
-                                       "KXCB_GRAYED",         "KXLB_FLAT_UNCHECKED",
-                                       "KXLB_FLAT_CHECKED",   "KXLB_FLAT_GRAYED"};
+  static std::array<platform::win32::OwnedBitmap, 6> cache;
+  static const char* const names[6] = {"KXCB_UNCHECKED",    "KXCB_CHECKED",
+                                       "KXCB_GRAYED",       "KXLB_FLAT_UNCHECKED",
+                                       "KXLB_FLAT_CHECKED", "KXLB_FLAT_GRAYED"};
   if (state < 0 || state > 2) return nullptr;
   const size_t at = static_cast<size_t>((flat ? 3 : 0) + state);
   if (!cache[at]) cache[at].Reset(LoadBitmapA(GetModuleHandleA(nullptr), names[at]));
@@ -181,7 +181,7 @@ void TItemTip::Paint(HWND window) {
   if (list_ != nullptr) {
     const COLORREF back = selected_ ? GetSysColor(COLOR_HIGHLIGHT) : list_->ItemTipColor;
     const COLORREF fore = GetSysColor(selected_ ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-    const ui::OwnedBrush brush(CreateSolidBrush(back));
+    const platform::win32::OwnedBrush brush(CreateSolidBrush(back));
     FillRect(dc, &rc, brush.Get());
     HGDIOBJ old = SelectObject(dc, list_->Font());
     SetBkMode(dc, TRANSPARENT);

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "ui/Handles.h"
+#include "platform/win32/Handles.h"
 #include "ui/Window.h"
 
 namespace listctrls::win32 {
@@ -43,7 +43,7 @@ class TItemTip {
 
   std::unique_ptr<TipWindow> window_;
   HWND handle_ = nullptr;
-  ui::OwnedHook hook_;
+  platform::win32::OwnedHook hook_;
   bool showing_ = false;
   TKXListBoxWnd* list_ = nullptr;
   int index_ = -1;

@@ -6,9 +6,8 @@
 #include <cstring>
 
 #include "listctrls/win32/ItemTipWin32.h"
-#include "platform/CallbackErrors.h"
+#include "platform/win32/Handles.h"
 #include "ui/Controls.h"
-#include "ui/Handles.h"
 
 namespace listctrls::win32 {
 namespace {
@@ -17,14 +16,6 @@ namespace {
 constexpr UINT_PTR kHintTimer = 7;
 // The first tip waits as long as the system's hint pause before it shows.
 constexpr UINT kHintPause = 500;
-
-// Runs a handler body: no exception crosses into the system; LB_ERR when one escaped.
-template <class Body>
-LRESULT Guarded(Body&& body) noexcept {
-  LRESULT result = LB_ERR;
-  platform::GuardCallback([&] { result = body(); });
-  return result;
-}
 
 }  // namespace
 
@@ -36,7 +27,9 @@ TKXListBoxWnd::TKXListBoxWnd(HWND parent, int id, RECT b, bool longList) {
   hwnd_ = CreateWindowExA(
       0, "LISTBOX", "", style, b.left, b.top, b.right - b.left, b.bottom - b.top, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-  hook_.Attach(hwnd_, this, [this](UINT m, WPARAM w, LPARAM l) { return Message(m, w, l); });
+  // An item message whose handling failed answers as the control answers a bad request.
+  hook_.Attach(
+      hwnd_, this, [this](UINT m, WPARAM w, LPARAM l) { return Message(m, w, l); }, LB_ERR);
   SetFont(ui::DialogFont());
   model_ = std::make_unique<TKXListBox>(*this);
   if (longList) {
@@ -275,7 +268,7 @@ void TKXListBoxWnd::DrawItem(const DRAWITEMSTRUCT& d) {
   rc.left += 2;  // the text keeps clear of the highlight's edge
   if (model_->CheckBoxes()) {
     if (HBITMAP bmp = CheckBitmap(model_->FlatCheckBoxes, model_->CheckMarks(index))) {
-      const ui::OwnedMemoryDC mem(CreateCompatibleDC(dc));
+      const platform::win32::OwnedMemoryDC mem(CreateCompatibleDC(dc));
       HGDIOBJ old = SelectObject(mem.Get(), bmp);
       // The 13-pixel box sits one pixel inside the check-box column (the text starts 2 pixels
       // past it), centred on the row.
@@ -309,10 +302,8 @@ bool TKXListBoxWnd::ParentMessage(HWND parent, UINT message, WPARAM wParam, LPAR
       TKXListBoxWnd* self = FromHandle(GetDlgItem(parent, static_cast<int>(m->CtlID)));
       if (self == nullptr) return false;
       // The item being added is the one whose shown text the list remembered.
-      platform::GuardCallback([&] {
-        m->itemHeight = static_cast<UINT>(self->measureItem ? self->measureItem(self->measuring_)
-                                                            : self->itemHeight_);
-      });
+      m->itemHeight = static_cast<UINT>(self->measureItem ? self->measureItem(self->measuring_)
+                                                          : self->itemHeight_);
       result = TRUE;
       return true;
     }
@@ -320,21 +311,21 @@ bool TKXListBoxWnd::ParentMessage(HWND parent, UINT message, WPARAM wParam, LPAR
       const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       TKXListBoxWnd* self = d->CtlType == ODT_LISTBOX ? FromHandle(d->hwndItem) : nullptr;
       if (self == nullptr) return false;
-      platform::GuardCallback([&] { self->DrawItem(*d); });
+      self->DrawItem(*d);
       result = TRUE;
       return true;
     }
     case WM_COMMAND: {
       TKXListBoxWnd* self = FromHandle(reinterpret_cast<HWND>(lParam));
       if (self == nullptr) return false;
-      if (HIWORD(wParam) == LBN_SELCHANGE) platform::GuardCallback([&] { self->model_->Click(); });
+      if (HIWORD(wParam) == LBN_SELCHANGE) self->model_->Click();
       result = 0;
       return true;
     }
     case WM_VSCROLL: {
       TKXListBoxWnd* self = FromHandle(reinterpret_cast<HWND>(lParam));
       if (self == nullptr || self->scrollBar_ != reinterpret_cast<HWND>(lParam)) return false;
-      platform::GuardCallback([&] { self->Scroll(wParam); });
+      self->Scroll(wParam);
       result = 0;
       return true;
     }
@@ -415,51 +406,43 @@ LRESULT TKXListBoxWnd::Message(UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
   switch (message) {
     case LB_ADDSTRING:
-      return Guarded([&]() -> LRESULT { return m.Add(reinterpret_cast<const char*>(lParam)); });
-    case LB_INSERTSTRING:
-      return Guarded([&]() -> LRESULT {
-        const int index = static_cast<int>(wParam) < 0 ? m.Count() : static_cast<int>(wParam);
-        m.Insert(index, reinterpret_cast<const char*>(lParam));
-        return index;
-      });
-    case LB_DELETESTRING:
-      return Guarded([&]() -> LRESULT {
-        m.Delete(static_cast<int>(wParam));
-        return m.Count();
-      });
-    case LB_RESETCONTENT:
-      return Guarded([&]() -> LRESULT {
-        m.Clear();
-        return 0;
-      });
-    case LB_GETTEXT:
-      return Guarded([&]() -> LRESULT {
-        const std::string full = m.Strings(static_cast<int>(wParam));
-        std::memcpy(reinterpret_cast<char*>(lParam), full.c_str(), full.size() + 1);
-        return static_cast<LRESULT>(full.size());
-      });
+      return m.Add(reinterpret_cast<const char*>(lParam));
+    case LB_INSERTSTRING: {
+      const int index = static_cast<int>(wParam) < 0 ? m.Count() : static_cast<int>(wParam);
+      m.Insert(index, reinterpret_cast<const char*>(lParam));
+      return index;
+    }
+    case LB_DELETESTRING: {
+      m.Delete(static_cast<int>(wParam));
+      return m.Count();
+    }
+    case LB_RESETCONTENT: {
+      m.Clear();
+      return 0;
+    }
+    case LB_GETTEXT: {
+      const std::string full = m.Strings(static_cast<int>(wParam));
+      std::memcpy(reinterpret_cast<char*>(lParam), full.c_str(), full.size() + 1);
+      return static_cast<LRESULT>(full.size());
+    }
     case LB_GETTEXTLEN:
-      return Guarded([&]() -> LRESULT {
-        return static_cast<LRESULT>(m.Strings(static_cast<int>(wParam)).size());
-      });
+      return static_cast<LRESULT>(m.Strings(static_cast<int>(wParam)).size());
     case LB_GETITEMDATA:
       return static_cast<LRESULT>(m.Objects(static_cast<int>(wParam)));
-    case LB_SETITEMDATA:
-      return Guarded([&]() -> LRESULT {
-        m.SetObjects(static_cast<int>(wParam), static_cast<uintptr_t>(lParam));
-        return 0;
-      });
-    case LB_SETCURSEL:
-      return Guarded([&]() -> LRESULT {
-        m.SetItemIndex(static_cast<int>(wParam));
-        return m.ItemIndex();
-      });
+    case LB_SETITEMDATA: {
+      m.SetObjects(static_cast<int>(wParam), static_cast<uintptr_t>(lParam));
+      return 0;
+    }
+    case LB_SETCURSEL: {
+      m.SetItemIndex(static_cast<int>(wParam));
+      return m.ItemIndex();
+    }
     case WM_KEYDOWN:
-      platform::GuardCallback([&] { m.KeyDown(static_cast<int>(wParam)); });
+      m.KeyDown(static_cast<int>(wParam));
       return 0;
     case WM_CHAR: {
       const LRESULT r = Native(message, wParam, lParam);
-      platform::GuardCallback([&] { m.KeyPress(static_cast<char>(wParam)); });
+      m.KeyPress(static_cast<char>(wParam));
       return r;
     }
     case WM_GETDLGCODE:
@@ -467,73 +450,63 @@ LRESULT TKXListBoxWnd::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (hosted) {
-        platform::GuardCallback([&] {
-          const THostedPress press =
-              message == WM_LBUTTONDOWN ? m.HostedLeftButtonDown(x, y) : m.HostedDoubleClick(x, y);
-          if (press == THostedPress::ToScrollBar)
-            HandOnToScrollBar(x, y, message == WM_LBUTTONDBLCLK);
-          else if (press == THostedPress::ToNativeScrollBar)
-            HandOnToNativeScrollBar(x, y);
-          else if (m.clickedInList)
-            m.MouseDown(x, y);
-          if (message == WM_LBUTTONDBLCLK && press == THostedPress::None && m.OnDblClick)
-            m.OnDblClick();
-        });
+        const THostedPress press =
+            message == WM_LBUTTONDOWN ? m.HostedLeftButtonDown(x, y) : m.HostedDoubleClick(x, y);
+        if (press == THostedPress::ToScrollBar)
+          HandOnToScrollBar(x, y, message == WM_LBUTTONDBLCLK);
+        else if (press == THostedPress::ToNativeScrollBar)
+          HandOnToNativeScrollBar(x, y);
+        else if (m.clickedInList)
+          m.MouseDown(x, y);
+        if (message == WM_LBUTTONDBLCLK && press == THostedPress::None && m.OnDblClick)
+          m.OnDblClick();
         return 0;
       } else {
         m.Exit();  // hides the tip
         const LRESULT r = Native(message, wParam, lParam);
-        platform::GuardCallback([&] {
-          m.MouseDown(x, y);
-          if (message == WM_LBUTTONDBLCLK && m.OnDblClick) m.OnDblClick();
-        });
+        m.MouseDown(x, y);
+        if (message == WM_LBUTTONDBLCLK && m.OnDblClick) m.OnDblClick();
         return r;
       }
     case WM_LBUTTONUP:
       if (hosted) {
-        platform::GuardCallback([&] { m.HostedLeftButtonUp(); });
+        m.HostedLeftButtonUp();
         return 0;
       }
       break;
     case WM_RBUTTONUP:
-      platform::GuardCallback([&] { m.RightButtonUp(x, y); });
+      m.RightButtonUp(x, y);
       break;
     case WM_MOUSEMOVE: {
       const LRESULT r = hosted ? 0 : Native(message, wParam, lParam);
-      platform::GuardCallback([&] {
-        m.MouseMove(x, y);
-        // The first tip waits for the hint pause, as a hint does.
-        if (m.ShowHint && m.ItemTipEnable) SetTimer(hwnd_, kHintTimer, kHintPause, nullptr);
-      });
+      m.MouseMove(x, y);
+      // The first tip waits for the hint pause, as a hint does.
+      if (m.ShowHint && m.ItemTipEnable) SetTimer(hwnd_, kHintTimer, kHintPause, nullptr);
       return r;
     }
     case WM_TIMER:
       if (wParam == kHintTimer) {
         KillTimer(hwnd_, kHintTimer);
-        platform::GuardCallback([&] {
-          POINT p;
-          GetCursorPos(&p);
-          ScreenToClient(hwnd_, &p);
-          m.HintShown(p.x, p.y);
-        });
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(hwnd_, &p);
+        m.HintShown(p.x, p.y);
         return 0;
       }
       break;
     case WM_CANCELMODE:
-      platform::GuardCallback([&] { m.CancelMode(); });
+      m.CancelMode();
       break;
     case WM_KILLFOCUS:
-      platform::GuardCallback([&] { m.Exit(); });
+      m.Exit();
       break;
     case WM_VSCROLL:
       if (LOWORD(wParam) == SB_ENDSCROLL) HideItemTip();
       break;
     case WM_SIZE: {
       const LRESULT r = Native(message, wParam, lParam);
-      platform::GuardCallback([&] {
-        m.Resized();
-        PlaceScrollBar();
-      });
+      m.Resized();
+      PlaceScrollBar();
       return r;
     }
     case WM_MOVE: {
@@ -542,10 +515,10 @@ LRESULT TKXListBoxWnd::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case MSG_SHOW_ITEM_TIP:
-      platform::GuardCallback([&] { m.ShowItemTipMessage(static_cast<int>(wParam)); });
+      m.ShowItemTipMessage(static_cast<int>(wParam));
       return 0;
     case WM_DESTROY:
-      platform::GuardCallback([&] { m.FreeAllRecords(); });
+      m.FreeAllRecords();
       break;
     default:
       break;

@@ -27,6 +27,9 @@ class FakeHookLibrary : public HookLibrary {
     log.emplace_back("GetHookRecPointer");
     return mapsRecord ? &record : nullptr;
   }
+  keyhook::HookRecFault RecordFault() override {
+    return mapsRecord ? keyhook::HookRecFault::None : fault;
+  }
   void StartKeyboardHook() override {
     log.push_back("Start");
     if (record.HookHandle == 0 && acceptsHook) record.HookHandle = 0x4711;
@@ -40,6 +43,7 @@ class FakeHookLibrary : public HookLibrary {
   bool hasEntryPoints = true;
   bool mapsRecord = true;
   bool acceptsHook = true;
+  keyhook::HookRecFault fault = keyhook::HookRecFault::None;  // said when the record is missing
   bool loaded = false;
   keyhook::THookRec record{0xDEAD, 0xBEEF, 0, 33};
   std::vector<std::string> log;

@@ -36,12 +36,16 @@ class FakeView : public SDMainView {
   WindowId Button1() override { return button; }
   void DetachPopupMenu() override { popupDetached = true; }
   void ShowMessage(const std::string& text) override { shown.push_back(text); }
+  void ShowBox(const std::string& text, const std::string& caption) override {
+    boxes.push_back(caption + ": " + text);
+  }
   void Close() override { ++closes; }
 
   WindowId main = 0;
   WindowId button = 0;
   bool popupDetached = false;
   std::vector<std::string> shown;
+  std::vector<std::string> boxes;
   int closes = 0;
 };
 
@@ -91,16 +95,36 @@ TEST_F(LockDown, CreationInstallsTheHookAndPreparesTheRecord) {
 }
 
 TEST_F(LockDown, AnyFailureOfTheLibraryShowsTheMessageClosesAndLogsOff) {
+  using keyhook::HookRecFault;
   struct Case {
     const char* what;
     bool loads, entryPoints, maps, accepts;
+    HookRecFault fault;  // what the library says of a missing record
     bool bound;
+    // The box the library's load fault is shown in, by the lock-down program, at creation.
+    std::vector<std::string> boxes;
   };
   const Case cases[] = {
-      {"library missing", false, true, true, true, false},
-      {"an entry point missing", true, false, true, true, false},
-      {"record not mapped", true, true, false, true, true},
-      {"hook refused", true, true, true, false, true},
+      {"library missing", false, true, true, true, HookRecFault::None, false, {}},
+      {"an entry point missing", true, false, true, true, HookRecFault::None, false, {}},
+      {"record not mapped, no reason given", true, true, false, true, HookRecFault::None, true, {}},
+      {"mapping not created",
+       true,
+       true,
+       false,
+       true,
+       HookRecFault::CreateMapping,
+       true,
+       {"Could not create file map object: Hook DLL"}},
+      {"view not mapped",
+       true,
+       true,
+       false,
+       true,
+       HookRecFault::MapView,
+       true,
+       {"Could not map file: Hook DLL"}},
+      {"hook refused", true, true, true, false, HookRecFault::None, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -110,11 +134,16 @@ TEST_F(LockDown, AnyFailureOfTheLibraryShowsTheMessageClosesAndLogsOff) {
     lib.hasEntryPoints = c.entryPoints;
     lib.mapsRecord = c.maps;
     lib.acceptsHook = c.accepts;
+    lib.fault = c.fault;
     FakeSessionControl s;
     platform::fake::FakeTimerFactory t;
     FakeView v(d);
     TfrmSDMain f(v, d, lib, s, t);
+    std::vector<std::string> logged;
+    f.SetLog([&](const std::string& line) { logged.push_back(line); });
     f.FormCreate();
+    EXPECT_EQ(v.boxes, c.boxes);
+    EXPECT_EQ(logged.size(), c.boxes.size()) << "each fault shown is logged";
     EXPECT_FALSE(f.FHookActive);
     EXPECT_EQ(f.LibraryBound(), c.bound);
     EXPECT_TRUE(v.popupDetached) << "the shell is locked all the same";
@@ -248,11 +277,14 @@ TEST_F(LockDown, ClosesEveryForbiddenWindowEachTickAndEndsAfterTen) {
                                   "Gestionnaire des t\xE2"
                                   "ches"));
   forbidden.push_back(desktop.Add("CabinetWClass", "Dokumente"));
+  forbidden.push_back(desktop.Add("ExplorerWClass", "/home/clinic"));
   const WindowId harmless = desktop.Add("Any", "Windows Task Manager ");
+  const WindowId lookalike = desktop.Add("ExplorerWClassic", "Notes");
   Tick();
   for (const WindowId w : forbidden) EXPECT_EQ(Count(w, kWmClose, 0), 1) << w;
   EXPECT_TRUE(desktop.MessagesTo(harmless).empty());
-  EXPECT_EQ(form->FClosedCount, 10);
+  EXPECT_TRUE(desktop.MessagesTo(lookalike).empty());
+  EXPECT_EQ(form->FClosedCount, 11);
   // The WM_CLOSE messages go out in the table's order.
   std::vector<WindowId> order;
   for (const Msg& m : desktop.messages)

@@ -112,4 +112,58 @@ TEST(Win32HookLibraryPort, BindsTheHookLibraryByNameAndFailsWithoutIt) {
   library.Free();
 }
 
+// Refuses, and counts, every window this thread tries to make while it is held.
+class WindowRefuser {
+ public:
+  WindowRefuser() {
+    made_ = 0;
+    hook_ = SetWindowsHookExA(WH_CBT, &Hook, nullptr, GetCurrentThreadId());
+  }
+  ~WindowRefuser() {
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+  }
+  WindowRefuser(const WindowRefuser&) = delete;
+  WindowRefuser& operator=(const WindowRefuser&) = delete;
+  bool Active() const { return hook_ != nullptr; }
+  int Refused() const { return made_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+      ++made_;
+      return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline int made_ = 0;
+  HHOOK hook_ = nullptr;
+};
+
+// The record's name taken by an object of another kind: the library cannot create its mapping.
+// Loading it shows nothing (a box there would be shown under the loader's lock, in whatever
+// process the hook entered), and the port learns why the record is missing.
+TEST(Win32HookLibraryPort, ALibraryThatCannotMapItsRecordShowsNothingAndSaysWhy) {
+  const HANDLE squatter = CreateMutexA(nullptr, FALSE, keyhook::kHookRecMappingName);
+  ASSERT_NE(squatter, nullptr) << "the name must be free when the test starts";
+  lockdown::win32::Win32HookLibrary library;
+  {
+    WindowRefuser refuser;
+    ASSERT_TRUE(refuser.Active());
+    ASSERT_TRUE(library.Load("QM_PELTO_KH.DLL"));
+    EXPECT_EQ(refuser.Refused(), 0) << "the library tried to show a window while loading";
+  }
+  ASSERT_TRUE(library.BindEntryPoints());
+  EXPECT_EQ(library.GetHookRecPointer(), nullptr);
+  EXPECT_EQ(library.RecordFault(), keyhook::HookRecFault::CreateMapping);
+  library.Free();
+  CloseHandle(squatter);
+
+  // Mapped, the record comes with no fault.
+  ASSERT_TRUE(library.Load("QM_PELTO_KH.DLL"));
+  ASSERT_TRUE(library.BindEntryPoints());
+  EXPECT_NE(library.GetHookRecPointer(), nullptr);
+  EXPECT_EQ(library.RecordFault(), keyhook::HookRecFault::None);
+  library.Free();
+}
+
 }  // namespace

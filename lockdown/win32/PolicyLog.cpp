@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/win32/Handles.h"
+
 namespace lockdown::win32 {
 namespace {
 
@@ -21,13 +23,13 @@ void Append(const std::string& program, const std::string& text) {
   if (length == 0 || length > MAX_PATH) return;
   const std::string path = std::string(folder, length) + kPolicyLogFile;
   // Both programs may write at once: appending keeps each line whole.
-  const HANDLE file =
+  const HANDLE opened =
       CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  if (opened == INVALID_HANDLE_VALUE) return;
+  const platform::win32::OwnedHandle file(opened);
   DWORD written = 0;
-  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 }  // namespace

@@ -22,11 +22,6 @@ SDMainForm::SDMainForm(platform::Desktop& desktop, HookLibrary& library,
                        platform::SessionControl& session, platform::TimerFactory& timers)
     : logic_(*this, desktop, library, session, timers) {}
 
-SDMainForm::~SDMainForm() {
-  if (popupMenu1_ != nullptr) DestroyMenu(popupMenu1_);
-  if (noticeFont_ != nullptr) DeleteObject(noticeFont_);
-}
-
 bool SDMainForm::CreateForm() {
   // No border: the client area is the whole window, centred on the screen.
   const int x = (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2;
@@ -43,15 +38,15 @@ bool SDMainForm::CreateForm() {
   ui::Application::Instance().SetMainWindow(Handle());
 
   const HINSTANCE module = ui::Application::Instance().Module();
-  noticeFont_ = CreateFontA(-kNoticeHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_SWISS, ui::fonts::kNoticeFace);
+  noticeFont_.Reset(CreateFontA(-kNoticeHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, ui::fonts::kNoticeFace));
   // The two notices side by side, the pair centred in the window.
   const char* notice = "Security Module: ";
   const char* active = "ACTIVE";
   SIZE first{}, second{};
   if (const HDC dc = GetDC(Handle())) {
-    const HGDIOBJ old = SelectObject(dc, noticeFont_);
+    const HGDIOBJ old = SelectObject(dc, noticeFont_.Get());
     GetTextExtentPoint32A(dc, notice, static_cast<int>(std::strlen(notice)), &first);
     GetTextExtentPoint32A(dc, active, static_cast<int>(std::strlen(active)), &second);
     SelectObject(dc, old);
@@ -67,14 +62,14 @@ bool SDMainForm::CreateForm() {
       0, "STATIC", active, WS_CHILD | WS_VISIBLE | SS_CENTER, left + static_cast<int>(first.cx),
       top, static_cast<int>(second.cx), height, Handle(), nullptr, module, nullptr);
   for (HWND label : {lblSecurityNotice_, lblSecNotice2_})
-    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(noticeFont_), FALSE);
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(noticeFont_.Get()), FALSE);
   // Hidden: it exists only for its handle, which the hook record carries.
   button1_ = CreateWindowExA(0, "BUTTON", "Button1", WS_CHILD | BS_PUSHBUTTON, 0, 0, 75, 25,
                              Handle(), nullptr, module, nullptr);
 
-  popupMenu1_ = CreatePopupMenu();
-  AppendMenuA(popupMenu1_, MF_STRING, kMnuExit1, "Disable Security");
-  windowPopup_ = popupMenu1_;
+  popupMenu1_.Reset(CreatePopupMenu());
+  AppendMenuA(popupMenu1_.Get(), MF_STRING, kMnuExit1, "Disable Security");
+  windowPopup_ = popupMenu1_.Get();
 
   logic_.FormCreate();
   // Run with more rights than the shell, the window would not receive the shell's broadcast.
@@ -108,6 +103,10 @@ void SDMainForm::ShowMessage(const std::string& text) {
   ui::ShowMessage(text);
 }
 
+void SDMainForm::ShowBox(const std::string& text, const std::string& caption) {
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
+}
+
 void SDMainForm::Close() {
   if (Handle() != nullptr) PostMessageA(Handle(), WM_CLOSE, 0, 0);
 }
@@ -139,13 +138,9 @@ LRESULT SDMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_CLOSE:
-      DestroyWindow(Handle());
-      return 0;
     case WM_DESTROY:
       logic_.FormDestroy();
-      PostQuitMessage(0);
-      return 0;
+      break;
     default:
       break;
   }

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/TimeLimit.h"
+
 namespace platform::posix {
 namespace {
 
@@ -63,15 +65,6 @@ bool WaitFor(int fd, short events, int timeoutMs) {
     if (n == 0) return Fail(kErrInterrupted);
     if (errno != EINTR) return FailErrno();
   }
-}
-
-// What is left of a time limit after the time already spent.
-int Remaining(int timeoutMs, std::chrono::steady_clock::time_point start) {
-  if (timeoutMs < 0) return -1;
-  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now() - start)
-                         .count();
-  return spent >= timeoutMs ? 0 : timeoutMs - static_cast<int>(spent);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/Handles.h"
+
 namespace platform::win32 {
 namespace {
 
@@ -104,13 +106,11 @@ std::string Win32Desktop::ExecutableName(WindowId window) {
   DWORD processId = 0;
   if (window == 0 || GetWindowThreadProcessId(H(window), &processId) == 0) return {};
   // The limited right is granted even for an elevated program's process.
-  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-  if (process == nullptr) return {};
+  const OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  if (!process) return {};
   char path[MAX_PATH] = {};
   DWORD size = MAX_PATH;
-  const BOOL ok = QueryFullProcessImageNameA(process, 0, path, &size);
-  CloseHandle(process);
-  if (!ok) return {};
+  if (!QueryFullProcessImageNameA(process.Get(), 0, path, &size)) return {};
   const std::string full(path, size);
   const auto cut = full.find_last_of("\\/");
   return cut == std::string::npos ? full : full.substr(cut + 1);

@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "platform/TimeLimit.h"
+
 namespace platform::win32 {
 namespace {
 
@@ -50,14 +52,6 @@ bool WaitFor(SOCKET s, bool forWriting, int timeoutMs) {
   if (n > 0) return true;
   if (n == 0) return Fail(kErrInterrupted);
   return false;
-}
-
-int Remaining(int timeoutMs, std::chrono::steady_clock::time_point start) {
-  if (timeoutMs < 0) return -1;
-  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now() - start)
-                         .count();
-  return spent >= timeoutMs ? 0 : timeoutMs - static_cast<int>(spent);
 }
 
 }  // namespace

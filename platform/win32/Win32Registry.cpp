@@ -7,7 +7,7 @@
 namespace platform::win32 {
 namespace {
 
-HKEY Handle(RootKey root) {
+HKEY RootHandle(RootKey root) {
   switch (root) {
     case RootKey::ClassesRoot:
       return HKEY_CLASSES_ROOT;
@@ -133,7 +133,7 @@ REGSAM ViewOf(RootKey root, const std::string& relative) {
 std::unique_ptr<RegistryKey> Win32Registry::OpenKeyReadOnly(RootKey root, const std::string& path) {
   HKEY key = nullptr;
   const std::string relative = Relative(path);
-  if (RegOpenKeyExA(Handle(root), relative.c_str(), 0, KEY_READ | ViewOf(root, relative), &key) !=
+  if (RegOpenKeyExA(RootHandle(root), relative.c_str(), 0, KEY_READ | ViewOf(root, relative), &key) !=
       ERROR_SUCCESS)
     return nullptr;
   return std::make_unique<Win32Key>(key);
@@ -145,10 +145,10 @@ std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RootKey root, const std::str
   const std::string relative = Relative(path);
   LONG rc;
   if (canCreate) {
-    rc = RegCreateKeyExA(Handle(root), relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+    rc = RegCreateKeyExA(RootHandle(root), relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                          KEY_READ | KEY_WRITE | ViewOf(root, relative), nullptr, &key, nullptr);
   } else {
-    rc = RegOpenKeyExA(Handle(root), relative.c_str(), 0,
+    rc = RegOpenKeyExA(RootHandle(root), relative.c_str(), 0,
                        KEY_READ | KEY_WRITE | ViewOf(root, relative), &key);
   }
   if (rc != ERROR_SUCCESS) return nullptr;
@@ -158,8 +158,8 @@ std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RootKey root, const std::str
 bool Win32Registry::DeleteKey(RootKey root, const std::string& path) {
   const std::string relative = Relative(path);
   const REGSAM view = ViewOf(root, relative);
-  if (view != 0) return RegDeleteKeyExA(Handle(root), relative.c_str(), view, 0) == ERROR_SUCCESS;
-  return RegDeleteKeyA(Handle(root), relative.c_str()) == ERROR_SUCCESS;
+  if (view != 0) return RegDeleteKeyExA(RootHandle(root), relative.c_str(), view, 0) == ERROR_SUCCESS;
+  return RegDeleteKeyA(RootHandle(root), relative.c_str()) == ERROR_SUCCESS;
 }
 
 }  // namespace platform::win32

@@ -33,12 +33,10 @@ int Open(const StartRequest& request, HANDLE& process) {
 }  // namespace
 
 int Win32Starter::Start(const StartRequest& request) {
-  HANDLE process = nullptr;
-  const int error = Open(request, process);
-  if (process != nullptr) {
-    if (request.wait) WaitForSingleObject(process, INFINITE);
-    CloseHandle(process);
-  }
+  HANDLE opened = nullptr;
+  const int error = Open(request, opened);
+  const OwnedHandle process(opened);
+  if (process && request.wait) WaitForSingleObject(process.Get(), INFINITE);
   return error;
 }
 
@@ -70,27 +68,22 @@ int Win32Starter::WaitFirstEnded(StartedRef first, StartedRef second) {
 }
 
 void Win32Starter::Release(StartedRef started) {
-  if (started != 0) CloseHandle(reinterpret_cast<HANDLE>(started));
-}
-
-Win32InstanceLock::~Win32InstanceLock() {
-  if (mutex_ != nullptr) CloseHandle(mutex_);
+  // The process handed out by StartKept comes back here, and is closed as this goes.
+  const OwnedHandle process(reinterpret_cast<HANDLE>(started));
 }
 
 bool Win32InstanceLock::Acquire(const std::string& name) {
-  if (mutex_ != nullptr) return true;
+  if (mutex_) return true;
   // Backslashes would name a kernel namespace; the lock is per workstation session.
   std::string object = name;
   for (char& c : object)
     if (c == '\\') c = '_';
-  const HANDLE mutex = CreateMutexA(nullptr, FALSE, object.c_str());
+  OwnedHandle mutex(CreateMutexA(nullptr, FALSE, object.c_str()));
   const DWORD error = GetLastError();
-  if (mutex == nullptr) return error != ERROR_ACCESS_DENIED;
-  if (error == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex);
-    return false;
-  }
-  mutex_ = mutex;
+  if (!mutex) return error != ERROR_ACCESS_DENIED;
+  // Another instance holds it; ours is closed again.
+  if (error == ERROR_ALREADY_EXISTS) return false;
+  mutex_ = std::move(mutex);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/InstanceLock.h"
 #include "platform/Starter.h"
+#include "platform/win32/Handles.h"
 
 namespace platform::win32 {
 
@@ -18,14 +19,10 @@ class Win32Starter : public Starter {
 
 class Win32InstanceLock : public InstanceLock {
  public:
-  Win32InstanceLock() = default;
-  ~Win32InstanceLock() override;
-  Win32InstanceLock(const Win32InstanceLock&) = delete;
-  Win32InstanceLock& operator=(const Win32InstanceLock&) = delete;
   bool Acquire(const std::string& name) override;
 
  private:
-  HANDLE mutex_ = nullptr;
+  OwnedHandle mutex_;
 };
 
 }  // namespace platform::win32

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "broker/Helpers.h"
+#include "base/Piece.h"
 #include "broker/tests/RealNetPorts.h"
 #include "dbaccess/BrokerChannel.h"
 #include "dbaccess/Gets.h"
@@ -85,8 +85,8 @@ class KestroSimFilingTest : public ::testing::TestWithParam<bool>,
     v.SetRPCBroker(&channel);
     std::map<std::string, std::string> forms;
     for (size_t i = 1; i < lines.size(); ++i) {
-      const std::string field = broker::Piece(lines[i], "^", 2);
-      v.SetUp("604", record, field, broker::Piece(lines[i], "^", 3));
+      const std::string field = base::Piece(lines[i], "^", 2);
+      v.SetUp("604", record, field, base::Piece(lines[i], "^", 3));
       forms[field] = v.Validate() ? v.Response[0] : "<refused>";
     }
     return forms;

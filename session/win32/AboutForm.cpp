@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "session/AboutText.h"
-#include "session/win32/Picture.h"
 #include "session/win32/VersionResource.h"
 #include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
@@ -26,18 +25,18 @@ TAboutBox::TAboutBox(platform::Files& files, const platform::Locale& locale) {
       Centred("TAboutBox", kAboutCaption, kClientWidth, kClientHeight, kStyle, kExStyle);
   if (!Create(p)) return;
   const HWND self = Handle();
-  CreatePicture(self, 8, 22, 98, 130);
+  picture_.CreateChild(self, 8, 22, 98, 130);
   ok_ = ui::CreateButton(self, "OK", IDOK, 24, 343, 75, 25, true);
   default_.Set(ok_);
   panel_.CreateChild(self, 117, 8, kPanelWidth, kPanelHeight, ui::Panel::Bevel::Raised);
   const std::string text = AboutText(files, locale, ReadFileVersion(files.ExecutablePath()));
   lblVersion_ = ui::CreateControl("STATIC", text, SS_LEFT | SS_NOPREFIX, 8, 8, kLabelWidth,
                                   kLabelHeight, panel_.Handle(), kVersionLabelId);
-  font_ = ui::CreatePointFont({"Arial", 8});
-  if (font_ != nullptr) ui::SetControlFont(lblVersion_, font_);
+  font_.Reset(ui::CreatePointFont({"Arial", 8}));
+  if (font_) ui::SetControlFont(lblVersion_, font_.Get());
   // The label grows downwards to hold its wrapped text, as far as the panel lets it.
   const HDC dc = GetDC(lblVersion_);
-  const HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : ui::DialogFont());
+  const HGDIOBJ old = SelectObject(dc, font_ ? font_.Get() : ui::DialogFont());
   RECT r{0, 0, kLabelWidth, 0};
   DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, old);
@@ -45,10 +44,6 @@ TAboutBox::TAboutBox(platform::Files& files, const platform::Locale& locale) {
   const int height = std::clamp(static_cast<int>(r.bottom), kLabelHeight, kPanelHeight - 16);
   MoveWindow(lblVersion_, 8, 8, kLabelWidth, height, FALSE);
   SetFocus(ok_);
-}
-
-TAboutBox::~TAboutBox() {
-  if (font_ != nullptr) DeleteObject(font_);
 }
 
 LRESULT TAboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

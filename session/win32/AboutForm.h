@@ -8,6 +8,8 @@
 
 #include "platform/Files.h"
 #include "platform/Locale.h"
+#include "platform/win32/Handles.h"
+#include "session/win32/Picture.h"
 #include "ui/Buttons.h"
 #include "ui/Panel.h"
 #include "ui/Window.h"
@@ -20,17 +22,17 @@ inline constexpr int kVersionLabelId = 901;
 class TAboutBox : public ui::Form {
  public:
   TAboutBox(platform::Files& files, const platform::Locale& locale);
-  ~TAboutBox() override;
   HWND lblVersion() const { return lblVersion_; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  Picture picture_;
   ui::Panel panel_;
   HWND lblVersion_ = nullptr;
   HWND ok_ = nullptr;
-  HFONT font_ = nullptr;
+  platform::win32::OwnedFont font_;
   ui::DefaultButton default_;
 };
 

@@ -2,11 +2,6 @@
 
 namespace session::win32 {
 
-CaptionLabel::~CaptionLabel() {
-  Destroy();
-  if (font_ != nullptr) DeleteObject(font_);
-}
-
 bool CaptionLabel::CreateChild(HWND parent, const std::string& caption, int height,
                                const char* face, int fontHeight) {
   RECT client{};
@@ -18,9 +13,9 @@ bool CaptionLabel::CreateChild(HWND parent, const std::string& caption, int heig
   p.width = client.right - client.left;
   p.height = height;
   p.parent = parent;
-  font_ = CreateFontA(-fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_SWISS, face);
+  font_.Reset(CreateFontA(-fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_SWISS, face));
   return Create(p);
 }
 
@@ -29,7 +24,7 @@ void CaptionLabel::Paint(HDC dc) {
   GetClientRect(Handle(), &r);
   FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
   const std::string caption = Text();
-  const HGDIOBJ old = SelectObject(dc, font_);
+  const HGDIOBJ old = SelectObject(dc, font_.Get());
   SetBkMode(dc, TRANSPARENT);
   const auto draw = [&](int dx, int dy, int colour) {
     RECT at = r;

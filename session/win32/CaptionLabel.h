@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "platform/win32/Handles.h"
 #include "ui/Window.h"
 
 namespace session::win32 {
 
 class CaptionLabel : public ui::Window {
  public:
-  ~CaptionLabel() override;
+  // The window goes before the font it is drawn with.
+  ~CaptionLabel() override { Destroy(); }
   // A child of parent, aligned to its top, height pixels high; type of fontHeight pixels.
   bool CreateChild(HWND parent, const std::string& caption, int height, const char* face,
                    int fontHeight);
@@ -20,7 +22,7 @@ class CaptionLabel : public ui::Window {
 
  private:
   void Paint(HDC dc);
-  HFONT font_ = nullptr;
+  platform::win32::OwnedFont font_;
 };
 
 }  // namespace session::win32

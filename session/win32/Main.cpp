@@ -83,7 +83,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   session::win32::Win32SessionDialogs dialogs;
   session::win32::Win32StatusWindows statusWindows;
 
-  int result = 0;
+  // 0 once the main window ran its message loop; 1 when it could not be made, the start was
+  // refused, or an error ended the start, as the lock-down program answers.
+  int result = 1;
   platform::GuardCallback([&] {
     broker::BrokerProcess process(
         broker::BrokerPorts{net, registry, processes, timers, brokerUi, signOnViews});
@@ -96,6 +98,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     statusWindows.SetOwner(frmQMPELTOmain.ui::Window::Handle());
     frmQMPELTOmain.ShowForm(showCommand);
     app.Run();
+    result = 0;
   });
   dbaccess::SetMessageWindows(nullptr);
   return result;

@@ -1,6 +1,5 @@
 #include "session/win32/MainForm.h"
 
-#include "platform/CallbackErrors.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/TextControls.h"
@@ -12,20 +11,6 @@ constexpr int kCaptionHeight = 28;
 constexpr int kCaptionFontHeight = 24;
 
 }  // namespace
-
-template <class Handler>
-void MainForm::Guarded(Handler&& handler) {
-  // A close asked for while a handler runs (the filing's stops, a failed start, the close box
-  // while the splash waits) waits until the handler is done: the window and the session
-  // objects stay until then.
-  ++busy_;
-  platform::GuardCallback(std::forward<Handler>(handler));
-  --busy_;
-  if (busy_ == 0 && closePending_ && ui::Window::Handle() != nullptr) {
-    closePending_ = false;
-    PostMessageA(ui::Window::Handle(), WM_CLOSE, 0, 0);
-  }
-}
 
 MainForm::MainForm(TDM1& dm, MainPorts ports) : logic_(*this, dm, ports) {}
 
@@ -67,7 +52,7 @@ bool MainForm::CreateForm(const std::vector<std::string>& arguments) {
   CreateControls();
 
   bool created = false;
-  Guarded([&] { created = logic_.FormCreate(arguments); });
+  RunHandler([&] { created = logic_.FormCreate(arguments); });
   return created;
 }
 
@@ -89,7 +74,7 @@ void MainForm::CreateControls() {
   cboProgram_->Model().SetListItemsOnly(false);
   cboProgram_->Model().List().SetSynonymChars("<>");
   cboProgram_->Model().List().ItemTipEnable = true;
-  cboProgram_->Model().OnExit = [this] { Guarded([this] { logic_.cboProgramExit(); }); };
+  cboProgram_->Model().OnExit = [this] { RunHandler([this] { logic_.cboProgramExit(); }); };
 
   lblOrderedBy_ = ui::CreateLabel(panel, "PEL ordered by:", 272, 8, 240, 16);
   listctrls::win32::ComboOptions orderedOptions;
@@ -103,11 +88,11 @@ void MainForm::CreateControls() {
   cboOrderedBy_->Model().List().SetSynonymChars("<>");
   cboOrderedBy_->Model().List().ShowHint = true;
   cboOrderedBy_->Model().List().Loaded();
-  cboOrderedBy_->Model().OnExit = [this] { Guarded([this] { logic_.cboOrderedByExit(); }); };
+  cboOrderedBy_->Model().OnExit = [this] { RunHandler([this] { logic_.cboOrderedByExit(); }); };
   cboOrderedBy_->Model().OnNeedData = [this](listctrls::TKXComboBox& sender,
                                              const std::string& startFrom, int direction,
                                              int insertAt) {
-    Guarded([&] { logic_.cboOrderedByNeedData(sender, startFrom, direction, insertAt); });
+    RunHandler([&] { logic_.cboOrderedByNeedData(sender, startFrom, direction, insertAt); });
   };
 
   lblSelectedPatient_ = ui::CreateLabel(self, "Selected Patient:", 18, 114, 96, 16);
@@ -125,7 +110,7 @@ void MainForm::ShowForm(int showCommand) {
   if (shown_) return;
   shown_ = true;
   SetFocus(cboProgram_->Edit());
-  Guarded([this] { logic_.FormShow(); });
+  RunHandler([this] { logic_.FormShow(); });
 }
 
 platform::WindowId MainForm::Handle() {
@@ -167,16 +152,16 @@ void MainForm::ProcessMessages() {
 bool MainForm::Command(int id) {
   switch (id) {
     case idStartPELTO:
-      Guarded([this] { logic_.btnStartPELTOClick(); });
+      RunHandler([this] { logic_.btnStartPELTOClick(); });
       return true;
     case idExitPELTO:
-      Guarded([this] { logic_.btnExitPELTOClick(); });
+      RunHandler([this] { logic_.btnExitPELTOClick(); });
       return true;
     case idMnuExit:
-      Guarded([this] { logic_.mnuExitClick(); });
+      RunHandler([this] { logic_.mnuExitClick(); });
       return true;
     case idMnuAbout:
-      if (OnAbout) Guarded([this] { OnAbout(); });
+      if (OnAbout) RunHandler([this] { OnAbout(); });
       return true;
     default:
       return false;
@@ -199,25 +184,21 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_CLOSE:
-      // The close box, the system menu, Alt+F4 and every close the logic asks for.
+      // The close box, the system menu, Alt+F4 and every close the logic asks for (the
+      // filing's stops, a failed start, the close box while the splash waits); the window and
+      // the session objects stay until a running handler is done.
       logic_.FormClose();
-      if (busy_ > 0) {
-        closePending_ = true;
-        return 0;
-      }
-      DestroyWindow(ui::Window::Handle());
-      return 0;
+      break;
     case WM_DESTROY:
       logic_.FormDestroy();
-      PostQuitMessage(0);
-      return 0;
+      break;
     default:
       break;
   }
   const LRESULT result = Form::HandleMessage(message, wParam, lParam);
   if (message >= 0xC000 && message <= 0xFFFF) {
     // Registered messages: the desktop client's patient changes among them.
-    Guarded([&] { logic_.DefaultHandler(message, wParam, lParam); });
+    RunHandler([&] { logic_.DefaultHandler(message, wParam, lParam); });
   }
   return result;
 }

@@ -69,8 +69,6 @@ class MainForm : public ui::Form, public MainView {
   void CreateControls();
   HMENU CreateMainMenu();
   bool Command(int id);
-  template <class Handler>
-  void Guarded(Handler&& handler);
 
   TfrmQMPELTOmain logic_;
   CaptionLabel LMDGraphicLabel1_;
@@ -81,8 +79,6 @@ class MainForm : public ui::Form, public MainView {
   HWND btnStartPELTO_ = nullptr, btnExitPELTO_ = nullptr;
   ui::DefaultButton defaultButton_;
   bool shown_ = false;
-  int busy_ = 0;
-  bool closePending_ = false;
 };
 
 }  // namespace session::win32

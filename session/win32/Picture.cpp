@@ -2,39 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/win32/Handles.h"
+
 namespace session::win32 {
 namespace {
 
-constexpr const char* kPictureClass = "QMPeltoPicture";
-
-LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    const HDC dc = BeginPaint(window, &ps);
-    RECT area;
-    GetClientRect(window, &area);
-    PaintPicture(dc, area);
-    if (const auto* frame =
-            reinterpret_cast<const RECT*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
-      RECT r = *frame;
-      DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
-    }
-    EndPaint(window, &ps);
-    return 0;
-  }
-  if (message == WM_NCDESTROY) {
-    delete reinterpret_cast<RECT*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-  }
-  if (message == WM_ERASEBKGND) return 1;
-  if (message == WM_NCHITTEST) return HTTRANSPARENT;
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 void Fill(HDC dc, const RECT& r, COLORREF colour) {
-  const HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
+  const platform::win32::OwnedBrush brush(CreateSolidBrush(colour));
+  FillRect(dc, &r, brush.Get());
 }
 
 }  // namespace
@@ -57,37 +32,56 @@ void PaintPicture(HDC dc, const RECT& area) {
   const int d = std::min(w, h) / 2;
   const int cx = area.left + w / 2;
   const int cy = area.top + h * 2 / 5;
-  const HBRUSH white = CreateSolidBrush(RGB(250, 250, 250));
-  const HPEN rim = CreatePen(PS_SOLID, std::max(1, d / 24), RGB(180, 210, 230));
-  const HGDIOBJ oldBrush = SelectObject(dc, white);
-  const HGDIOBJ oldPen = SelectObject(dc, rim);
+  const platform::win32::OwnedBrush white(CreateSolidBrush(RGB(250, 250, 250)));
+  const platform::win32::OwnedPen rim(CreatePen(PS_SOLID, std::max(1, d / 24), RGB(180, 210, 230)));
+  const HGDIOBJ oldBrush = SelectObject(dc, white.Get());
+  const HGDIOBJ oldPen = SelectObject(dc, rim.Get());
   Ellipse(dc, cx - d / 2, cy - d / 2, cx + d / 2, cy + d / 2);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
-  DeleteObject(white);
-  DeleteObject(rim);
   const int arm = d * 3 / 10;
   const int thick = std::max(2, d / 9);
   Fill(dc, RECT{cx - thick, cy - arm, cx + thick, cy + arm}, RGB(30, 150, 80));
   Fill(dc, RECT{cx - arm, cy - thick, cx + arm, cy + thick}, RGB(30, 150, 80));
 }
 
-HWND CreatePicture(HWND parent, int x, int y, int width, int height, const RECT* frame) {
-  static bool registered = false;
-  const HINSTANCE module = GetModuleHandleA(nullptr);
-  if (!registered) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &PictureProcedure;
-    wc.hInstance = module;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kPictureClass;
-    registered = RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+bool Picture::CreateChild(HWND parent, int x, int y, int width, int height,
+                          std::optional<RECT> frame) {
+  frame_ = frame;
+  Params p{"QMPeltoPicture", ""};
+  p.style = WS_CHILD | WS_VISIBLE;
+  p.x = x;
+  p.y = y;
+  p.width = width;
+  p.height = height;
+  p.parent = parent;
+  p.background = nullptr;
+  p.classStyle = 0;
+  return Create(p);
+}
+
+LRESULT Picture::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      const HDC dc = BeginPaint(Handle(), &ps);
+      RECT area;
+      GetClientRect(Handle(), &area);
+      PaintPicture(dc, area);
+      if (frame_) {
+        RECT r = *frame_;
+        DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
+      }
+      EndPaint(Handle(), &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_NCHITTEST:
+      return HTTRANSPARENT;
+    default:
+      return Window::HandleMessage(message, wParam, lParam);
   }
-  const HWND picture = CreateWindowExA(0, kPictureClass, "", WS_CHILD | WS_VISIBLE, x, y, width,
-                                       height, parent, nullptr, module, nullptr);
-  if (picture != nullptr && frame != nullptr)
-    SetWindowLongPtrA(picture, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new RECT(*frame)));
-  return picture;
 }
 
 }  // namespace session::win32

@@ -3,6 +3,9 @@ qm_library(qm_session_windows
            SOURCES win32/WindowPlace.cpp win32/Picture.cpp win32/StatusForm.cpp
                    win32/SplashForm.cpp win32/AboutForm.cpp win32/VersionResource.cpp
            LIBS qm_session_files qm_ui qm_platform_win32 comctl32 version)
+# Each form names its own layout (kClientWidth, kStyle, ...): they are compiled one by one.
+set_source_files_properties(win32/StatusForm.cpp win32/SplashForm.cpp win32/AboutForm.cpp
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # The windows under Wine. The test program carries a version of its own, and its checksum is
 # worked out after linking by a second, independent implementation (Python's zlib).

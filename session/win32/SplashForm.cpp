@@ -1,7 +1,6 @@
 #include "session/win32/SplashForm.h"
 
 #include "session/SplashTimer.h"
-#include "session/win32/Picture.h"
 #include "session/win32/WindowPlace.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -71,27 +70,21 @@ TfrmKestroSplash::TfrmKestroSplash() {
   const HWND self = Handle();
   // The panel's bevel is the window's edge; the picture fills what lies inside it.
   // The frame bevel lies at 16,16 of the window, 297 by 217.
-  const RECT frame{16 - 7, 16 - 7, 16 - 7 + 297, 16 - 7 + 217};
-  CreatePicture(self, 7, 7, 316, 236, &frame);
-  labelFont_ = BoldFont("MS Sans Serif", 8);
-  tmFont_ = BoldFont("MS Sans Serif", 6);
+  picture_.CreateChild(self, 7, 7, 316, 236, RECT{16 - 7, 16 - 7, 16 - 7 + 297, 16 - 7 + 217});
+  labelFont_.Reset(BoldFont("MS Sans Serif", 8));
+  tmFont_.Reset(BoldFont("MS Sans Serif", 6));
   Label1_ = ui::CreateControl("STATIC", kOrganisationName, SS_LEFT | SS_NOPREFIX, 0, 0, 10, 10,
                               self, kSplashLabel1Id);
-  ui::SetControlFont(Label1_, labelFont_);
-  const SIZE size = TextSize(Label1_, labelFont_, kOrganisationName);
+  ui::SetControlFont(Label1_, labelFont_.Get());
+  const SIZE size = TextSize(Label1_, labelFont_.Get(), kOrganisationName);
   MoveWindow(Label1_, kClientWidth - size.cx - kLabelMargin, kClientHeight - size.cy - kLabelMargin,
              size.cx, size.cy, FALSE);
   Label2_ = ui::CreateControl("STATIC", "TM", SS_LEFT | SS_NOPREFIX, 258, 75, 17, 12, self,
                               kSplashLabel2Id);
-  ui::SetControlFont(Label2_, tmFont_);
+  ui::SetControlFont(Label2_, tmFont_.Get());
   // The labels stand on the picture: it must be below them.
   SetWindowPos(GetWindow(self, GW_CHILD), HWND_BOTTOM, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-TfrmKestroSplash::~TfrmKestroSplash() {
-  if (labelFont_ != nullptr) DeleteObject(labelFont_);
-  if (tmFont_ != nullptr) DeleteObject(tmFont_);
 }
 
 LRESULT TfrmKestroSplash::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

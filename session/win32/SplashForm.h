@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "platform/Clock.h"
+#include "platform/win32/Handles.h"
 #include "session/Splash.h"
+#include "session/win32/Picture.h"
 #include "ui/Window.h"
 
 namespace session::win32 {
@@ -19,7 +21,6 @@ inline constexpr int kSplashLabel2Id = 802;
 class TfrmKestroSplash : public ui::Form {
  public:
   TfrmKestroSplash();
-  ~TfrmKestroSplash() override;
   bool Created() const { return Handle() != nullptr; }
   HWND Label1() const { return Label1_; }
 
@@ -27,10 +28,11 @@ class TfrmKestroSplash : public ui::Form {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  Picture picture_;
   HWND Label1_ = nullptr;
   HWND Label2_ = nullptr;
-  HFONT labelFont_ = nullptr;
-  HFONT tmFont_ = nullptr;
+  platform::win32::OwnedFont labelFont_;
+  platform::win32::OwnedFont tmFont_;
 };
 
 // Takes the tick count and shows the splash without waiting. When the window cannot be made,

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "session/win32/Picture.h"
 #include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
 #include "ui/FontDialog.h"
@@ -36,18 +35,14 @@ TfrmStatus::TfrmStatus(HWND owner, bool stayOnTop) {
   lblProgress_ =
       ui::CreateControl("STATIC", "Saving PEL-TO data to KESTRO. Please wait...",
                         SS_LEFTNOWORDWRAP | SS_NOPREFIX, 5, 5, 272, 20, Handle(), kProgressLabelId);
-  font_ = ui::CreatePointFont({"MS Sans Serif", 10});
-  if (font_ != nullptr) ui::SetControlFont(lblProgress_, font_);
+  font_.Reset(ui::CreatePointFont({"MS Sans Serif", 10}));
+  if (font_) ui::SetControlFont(lblProgress_, font_.Get());
   ProgressBar1_ =
       ui::CreateControl(PROGRESS_CLASSA, "", 0, 4, 29, 270, 21, Handle(), kProgressBarId);
   SendMessageA(ProgressBar1_, PBM_SETRANGE32, 0, 100);
   SendMessageA(ProgressBar1_, PBM_SETSTEP, 1, 0);
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);
   UpdateWindow(Handle());
-}
-
-TfrmStatus::~TfrmStatus() {
-  if (font_ != nullptr) DeleteObject(font_);
 }
 
 void TfrmStatus::SetText(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/win32/Handles.h"
 #include "session/StatusView.h"
 #include "ui/Window.h"
 
@@ -18,7 +19,6 @@ class TfrmStatus : public ui::Form, public StatusView {
  public:
   // Shown at once, owned by owner (may be null), above every other window when stayOnTop.
   TfrmStatus(HWND owner, bool stayOnTop);
-  ~TfrmStatus() override;
 
   void SetText(const std::string& text) override;
   void SetBarVisible(bool visible) override;
@@ -34,7 +34,7 @@ class TfrmStatus : public ui::Form, public StatusView {
  private:
   HWND lblProgress_ = nullptr;
   HWND ProgressBar1_ = nullptr;
-  HFONT font_ = nullptr;
+  platform::win32::OwnedFont font_;
 };
 
 // Progress windows owned by the main window.

@@ -21,9 +21,10 @@ import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from winesession import (EVENTLOG_DEBUG, PREFIX, Failure, Logs, end_started,  # noqa: E402,F401
-                         eventlog_events, quiet_session,
-                         wine_processes, winpath)
+from winesession import (EVENTLOG_DEBUG, PREFIX, Failure, Logs, WineSession,  # noqa: E402,F401
+                         end_started, eventlog_events, quiet_session, wine_processes,
+                         winpath)
+from winesession import own_processes as own_processes_of  # noqa: E402
 MAIN_TITLE = "PEL-TO Kestro Interface"
 APP_TITLE = "PELTO"
 ERROR_CAPTION = "Error"
@@ -56,25 +57,24 @@ def running(exe):
 
 
 def own_processes():
-    return [(pid, cmd) for pid, cmd in wine_processes()
-            if any(name in cmd.lower() for name in OWN_EXES)]
+    return own_processes_of(OWN_EXES)
 
 
-class Session(Logs):
+class Session(WineSession):
+    """Programs start in the scenario's installation folder."""
+
+    OWN_EXES = OWN_EXES
+
     def __init__(self, bindir, outdir, name, sim, native_call=None):
-        self.bin = os.path.abspath(bindir)
-        self.out = os.path.abspath(os.path.join(outdir, name))
+        WineSession.__init__(self, bindir, os.path.join(outdir, name))
         self.install_dir = os.path.join(self.out, "install")
         self.shots = os.path.join(self.out, "screenshots")
         self.name = name
         self.sim_path = sim
         self.call_path = native_call or os.path.join(os.path.dirname(sim), "kestro-call")
-        self.started = []
         self.sim = None
         self.port = None
         self.probe_count = 0
-        shutil.rmtree(self.out, ignore_errors=True)
-        os.makedirs(self.out)
         os.makedirs(self.shots)
         self.codes = (f"demo{os.getpid() % 10000}a{int(time.time()) % 1000}",
                       f"v{os.getpid() % 10000}!{int(time.time() * 7) % 10000}x")
@@ -186,22 +186,11 @@ class Session(Logs):
         return fields
 
     # --- the Wine session -----------------------------------------------------------------
-    def wine(self, exe, args=(), tag=None, cwd=None, env_extra=None):
-        tag = tag or os.path.splitext(os.path.basename(exe))[0].lower()
-        env = dict(os.environ)
-        env.update(env_extra or {})
-        with open(self.path(tag + ".out"), "ab") as out, \
-                open(self.path(tag + ".err"), "ab") as err:
-            proc = subprocess.Popen(["wine", exe, *args], cwd=cwd or self.install_dir, env=env,
-                                    stdin=subprocess.DEVNULL, stdout=out, stderr=err)
-        self.started.append(proc)
-        return proc
+    def workdir(self):
+        return self.install_dir
 
     def begin_session(self, short_date=None, registry=(), fresh_settings=True):
-        leftovers = own_processes()
-        if leftovers:
-            raise Failure(f"programs of an earlier run are still there: {leftovers}")
-        quiet_session()
+        self.begin_fresh()
         # Settings of the workstation and of the user, before any program of ours reads them.
         if fresh_settings:
             self.reg_delete(r"HKCU\Software\Kestro\QMPELTO")
@@ -209,10 +198,7 @@ class Session(Logs):
                      short_date or "M/d/yyyy")
         for key, name, kind, value in registry:
             self.reg_set(key, name, kind, value)
-        self.wine(os.path.join(self.bin, "e2e_probe.exe"), ["windows",
-                                                            winpath(self.path("windows.log"))],
-                  tag="windows")
-        self.wait(lambda: self.lines("windows.log"), "the window watch to start")
+        self.watch("windows", "windows.log")
 
     def reg(self, *args):
         return subprocess.run(["wine", "reg", *args], capture_output=True, text=True,
@@ -298,6 +284,9 @@ class Session(Logs):
             subprocess.run(["wineserver", *args], stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
         quiet_session()
+
+    def failed(self):
+        self.screenshot("failure")
 
     # --- observing -------------------------------------------------------------------------
     def has_prefix(self, log, text):

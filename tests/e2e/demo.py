@@ -97,7 +97,7 @@ class Demo:
         self.tell("choose a program, type a name (for example SMITH,M) as orderer, then press "
                   "\"Start new PEL\" and answer Yes and OK")
         if not self.interactive:
-            from session_e2e import choose
+            from session_steps import choose
             person = choose(s, "MENTAL", "SMITH,M")
             print(f"     program MENTAL HEALTH INTAKE, ordered by {person}")
             self.shot("choices")

@@ -10,7 +10,6 @@ Wine programs are started with files as their output: a Wine process that had th
 output pipe could hand it to the session's own processes, and ctest would wait for them.
 """
 
-import argparse
 import glob
 import os
 import re
@@ -21,10 +20,10 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from winesession import (EVENTLOG_DEBUG, PREFIX, Failure, Logs, end_started,  # noqa: E402
-                         eventlog_events, quiet_session, wine_processes, winpath)
+from winesession import (EVENTLOG_DEBUG, PREFIX, Failure, WineSession,  # noqa: E402
+                         eventlog_events, run_scenario, wine_processes, winpath)
+from winesession import own_processes as own_processes_of  # noqa: E402
 
-SKIP = 77
 # Our programs; none of them may outlive a scenario.
 OWN_EXES = ("qm_pelto_sd.exe", "pelto4.exe", "standin_window.exe", "e2e_probe.exe",
             "taskmgr.exe", "qm_pelto.exe")
@@ -49,38 +48,24 @@ POLICIES_BEFORE = {"DisableTaskMgr": ("REG_DWORD", "0x0"), "DisableLockWorkstati
 
 
 def own_processes():
-    return [(pid, cmd) for pid, cmd in wine_processes()
-            if any(name in cmd.lower() for name in OWN_EXES)]
+    return own_processes_of(OWN_EXES)
 
 
-class Scenario(Logs):
+class Scenario(WineSession):
+    """Programs start in the build's bin folder, beside the lock-down program."""
+
+    OWN_EXES = OWN_EXES
+
     def __init__(self, bindir, outdir, name):
-        self.bin = os.path.abspath(bindir)
-        self.out = os.path.abspath(os.path.join(outdir, name))
+        WineSession.__init__(self, bindir, os.path.join(outdir, name))
         self.name = name
-        self.started = []
-        shutil.rmtree(self.out, ignore_errors=True)
-        os.makedirs(self.out)
 
     # --- running things ------------------------------------------------------------------
-    def wine(self, exe, args=(), tag=None, cwd=None, debug=None):
-        tag = tag or os.path.splitext(os.path.basename(exe))[0].lower()
-        env = dict(os.environ)
-        if debug:
-            env["WINEDEBUG"] = debug
-        with open(self.path(tag + ".out"), "wb") as out, open(self.path(tag + ".err"), "wb") as err:
-            proc = subprocess.Popen(["wine", exe, *args], cwd=cwd or self.bin, env=env,
-                                    stdin=subprocess.DEVNULL, stdout=out, stderr=err)
-        self.started.append(proc)
-        return proc
-
     def begin_session(self):
-        leftovers = own_processes()
-        if leftovers:
-            raise Failure(f"programs of an earlier run are still there: {leftovers}")
-        quiet_session()
-        self.probe = self.wine("e2e_probe.exe", ["watch", winpath(self.path("probe.log"))])
-        self.wait(lambda: self.lines("probe.log"), "the probe to start")
+        """A fresh session, watched by e2e_probe: the shared record, the foreground window,
+        popup menus (probe.log)."""
+        self.begin_fresh()
+        self.probe = self.watch("watch", "probe.log")
 
     def start_lockdown(self, cwd=None, exe="QM_PELTO_SD.exe"):
         # The window trace shows each system command that reaches the hidden button; the event
@@ -182,12 +167,6 @@ class Scenario(Logs):
             os.kill(pid, 9)
         self.wait(lambda: not any("qm_pelto_sd.exe" in cmd.lower() for _, cmd in own_processes()),
                   "the lock-down program to be gone")
-
-    def cleanup(self):
-        end_started(self.started)
-        # The log-off ended the session's own processes too. Start them again with nothing of
-        # ctest as their output, or the next test would start them with its pipe.
-        quiet_session()
 
     # --- observing -------------------------------------------------------------------------
     def probe_state(self):
@@ -356,10 +335,12 @@ def scenario_windows(s):
     s.expect(any("fg=TfrmSDMain/Wardlock" in t for t in fg), "the lock-down window was in front")
 
     # Forbidden windows opened now are closed by the next tick (with WM_CLOSE).
+    # The last is the class of Wine's own file browser.
     s.wine("standin_window.exe", ["--log", winpath(s.path("forbidden.log")),
                                   "--window", "C:\\|ExploreWClass", "--window",
-                                  "Windows Security"], tag="forbidden")
-    for title in ("C:\\", "Windows Security"):
+                                  "Windows Security", "--window", "/home|ExplorerWClass"],
+           tag="forbidden")
+    for title in ("C:\\", "Windows Security", "/home"):
         s.wait(lambda: s.has("forbidden.log", f"closed [{title}]"), f"{title} to be closed")
         s.expect(not s.has("forbidden.log", f"syscommand-close [{title}]"), "closed by WM_CLOSE")
 
@@ -443,13 +424,15 @@ def scenario_system_keys(s):
     steps = [("super+r", 2, 1),     # Windows swallowed and counted here; R passes to the hook
              ("ctrl+Escape", 3, 1),  # Esc swallowed here; Ctrl passes (its X name is not counted)
              ("super", 4, 1),
-             ("a", 5, 2)]            # a letter alone: the hook library's, as ever
+             ("alt+Tab", 6, 2),      # Tab swallowed here; Alt passes to the hook and is counted
+             ("a", 7, 3)]            # a letter alone: the hook library's, as ever
     for keys, count, pairs in steps:
         subprocess.run(["xdotool", "key", keys], check=True)
         s.wait(lambda: s.key_count() == count, f"{keys}: the count {count}")
         s.wait(lambda: escapes() == pairs, f"{keys}: {pairs} Escape pair(s)")
     seen = {t for _, t in s.events("pelto4.log")}
     s.expect(f"keydown {VK['Super_L']}" not in seen, "the Windows key reached the window")
+    s.expect(f"keydown {VK['Tab']}" not in seen, "Alt+Tab's Tab reached the window")
     s.expect(low_level_installs(s) == 1, "the hook was installed again while it was in place")
 
     open(s.path("quit"), "w").close()
@@ -605,31 +588,5 @@ SCENARIOS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--scenario", required=True, choices=sorted(SCENARIOS))
-    args = parser.parse_args()
-    if not os.environ.get("DISPLAY") or not PREFIX:
-        print("needs DISPLAY and WINEPREFIX (./run test sets both)")
-        return SKIP
-    scenario = Scenario(args.bin, args.out, args.scenario)
-    started = time.monotonic()
-    try:
-        SCENARIOS[args.scenario](scenario)
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        for log in sorted(os.listdir(scenario.out)):
-            if log.endswith(".log"):
-                print(f"--- {log}")
-                print("\n".join(scenario.lines(log)[-40:]))
-        return 1
-    finally:
-        scenario.cleanup()
-    print(f"{args.scenario}: passed in {time.monotonic() - started:.1f} s")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_scenario(SCENARIOS, lambda args: Scenario(args.bin, args.out, args.scenario)))

@@ -1,13 +1,19 @@
 """What every end-to-end harness under Wine needs: the processes of this Wine prefix, a quiet
-start of the session's own processes, and reading the line logs of the stand-ins (each line
-starts with the wall-clock time in milliseconds)."""
+start of the session's own processes, reading the line logs of the stand-ins (each line
+starts with the wall-clock time in milliseconds), starting a Wine session for a scenario
+(WineSession) and the command line that runs one scenario and prints its logs when it fails
+(run_scenario)."""
 
+import argparse
 import os
 import re
+import shutil
 import subprocess
 import time
 
 PREFIX = os.environ.get("WINEPREFIX", "")
+# The exit status that ctest counts as a skip (SKIP_RETURN_CODE).
+SKIP = 77
 
 
 class Failure(Exception):
@@ -45,6 +51,13 @@ def quiet_session():
     a test would get its pipe, and the test runner would wait for it forever."""
     subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
+
+def own_processes(names):
+    """(pid, command line) of the processes of this prefix whose command names one of the
+    programs (lower-case file names)."""
+    return [(pid, cmd) for pid, cmd in wine_processes()
+            if any(name in cmd.lower() for name in names)]
 
 
 def end_started(procs):
@@ -130,3 +143,106 @@ class Logs:
     def expect(self, condition, message):
         if not condition:
             raise Failure(message)
+
+
+class WineSession(Logs):
+    """One scenario's folder (made anew), the Wine programs it started, and the start of a Wine
+    session of its own. Subclasses name their programs in OWN_EXES: none of them may be left
+    from an earlier scenario."""
+
+    OWN_EXES = ()
+
+    def __init__(self, bindir, out):
+        self.bin = os.path.abspath(bindir)
+        self.out = os.path.abspath(out)
+        self.started = []
+        shutil.rmtree(self.out, ignore_errors=True)
+        os.makedirs(self.out)
+
+    def workdir(self):
+        """Where programs start unless told otherwise."""
+        return self.bin
+
+    def own_processes(self):
+        return own_processes(self.OWN_EXES)
+
+    def wine(self, exe, args=(), tag=None, cwd=None, env_extra=None, debug=None):
+        """Starts a Wine program with TAG.out and TAG.err of the folder as its output (appended
+        to, so a program started twice keeps both runs' lines)."""
+        tag = tag or os.path.splitext(os.path.basename(exe))[0].lower()
+        env = dict(os.environ)
+        env.update(env_extra or {})
+        if debug:
+            env["WINEDEBUG"] = debug
+        with open(self.path(tag + ".out"), "ab") as out, \
+                open(self.path(tag + ".err"), "ab") as err:
+            proc = subprocess.Popen(["wine", exe, *args], cwd=cwd or self.workdir(), env=env,
+                                    stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+        self.started.append(proc)
+        return proc
+
+    def begin_fresh(self):
+        """A Wine session for the scenario: no program of ours is left from before, and the
+        session's own processes run."""
+        leftovers = self.own_processes()
+        if leftovers:
+            raise Failure(f"programs of an earlier run are still there: {leftovers}")
+        quiet_session()
+
+    def watch(self, mode, log):
+        """e2e_probe watching the session in MODE, logging into LOG; returns once it has
+        written its first line."""
+        proc = self.wine(os.path.join(self.bin, "e2e_probe.exe"), [mode, winpath(self.path(log))],
+                         tag=os.path.splitext(log)[0])
+        self.wait(lambda: self.lines(log), f"the probe's {mode} to start")
+        return proc
+
+    def cleanup(self):
+        end_started(self.started)
+        # The log-off ended the session's own processes too. Start them again with nothing of
+        # ctest as their output, or the next test would start them with its pipe.
+        quiet_session()
+
+    def failed(self):
+        """What a scenario's failure adds to its folder before the logs are printed."""
+
+    def print_logs(self, tail=40):
+        """The last lines of every log of the folder."""
+        for log in sorted(os.listdir(self.out)):
+            if log.endswith(".log"):
+                print(f"--- {log}")
+                print("\n".join(self.lines(log)[-tail:]))
+
+
+def run_scenario(scenarios, make_session, options=(), skip_unless=None):
+    """The command line of a file of scenarios: --bin, --out, --scenario NAME and the file's
+    own OPTIONS (each required). Without a display or a prefix, or when skip_unless(args)
+    gives a reason, the scenario is skipped. make_session(args) gives the session the scenario
+    runs in; its logs are printed when it fails. Returns the exit status."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--out", required=True)
+    for option in options:
+        parser.add_argument(option, required=True)
+    parser.add_argument("--scenario", required=True, choices=sorted(scenarios))
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY") or not PREFIX:
+        print("needs DISPLAY and WINEPREFIX (./run test sets both)")
+        return SKIP
+    reason = skip_unless(args) if skip_unless else None
+    if reason:
+        print(reason)
+        return SKIP
+    session = make_session(args)
+    started = time.monotonic()
+    try:
+        scenarios[args.scenario](session)
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        print(f"FAILED: {failure}")
+        session.failed()
+        session.print_logs()
+        return 1
+    finally:
+        session.cleanup()
+    print(f"{args.scenario}: passed in {time.monotonic() - started:.1f} s")
+    return 0

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/Handles.h"
+
 namespace ui::testing {
 
 // The child with this control id, or null.
@@ -23,10 +25,10 @@ class RectAtShow {
  public:
   explicit RectAtShow(const char* caption) : caption_(caption) {
     self_ = this;
-    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
+    hook_.Reset(SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId()));
   }
   ~RectAtShow() {
-    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+    hook_.Reset();
     self_ = nullptr;
   }
   RectAtShow(const RectAtShow&) = delete;
@@ -50,7 +52,7 @@ class RectAtShow {
   }
   static inline RectAtShow* self_ = nullptr;
   std::string caption_;
-  HHOOK hook_ = nullptr;
+  platform::win32::OwnedHook hook_;
 };
 
 // The user, on a thread of its own. What goes wrong is noted and checked by the test thread;

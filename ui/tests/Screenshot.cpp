@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/win32/Handles.h"
+
 namespace ui::testing {
 
 HWND FocusOf(HWND window) {
@@ -28,11 +30,11 @@ std::string SaveScreenshot(HWND window, const std::string& name) {
   const int h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return {};
   const HDC screen = GetDC(nullptr);
-  const HDC memory = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  SelectObject(memory, old);
+  const platform::win32::OwnedMemoryDC memory(CreateCompatibleDC(screen));
+  const platform::win32::OwnedBitmap bitmap(CreateCompatibleBitmap(screen, w, h));
+  const HGDIOBJ old = SelectObject(memory.Get(), bitmap.Get());
+  BitBlt(memory.Get(), 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(memory.Get(), old);
 
   BITMAPINFOHEADER header{};
   header.biSize = sizeof(header);
@@ -43,10 +45,8 @@ std::string SaveScreenshot(HWND window, const std::string& name) {
   header.biCompression = BI_RGB;
   const DWORD stride = ((static_cast<DWORD>(w) * 3 + 3) / 4) * 4;
   std::vector<unsigned char> pixels(stride * static_cast<DWORD>(h));
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), pixels.data(),
+  GetDIBits(memory.Get(), bitmap.Get(), 0, static_cast<UINT>(h), pixels.data(),
             reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
   ReleaseDC(nullptr, screen);
 
   BITMAPFILEHEADER file{};

@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "base/Piece.h"
 #include "broker/CodeRows.h"
-#include "broker/Helpers.h"
 #include "broker/RPCBroker.h"
 #include "broker/tests/FakeServer.h"
 #include "broker/win32/SignOnForms.h"
@@ -22,8 +22,8 @@
 #include "platform/win32/Win32Registry.h"
 #include "ui/Application.h"
 #include "ui/Help.h"
-#include "ui/tests/Screenshot.h"
 #include "ui/tests/PlayedUser.h"
+#include "ui/tests/Screenshot.h"
 #include "ui/tests/WindowDriver.h"
 
 namespace broker::win32 {
@@ -53,6 +53,25 @@ std::string Plain(const std::string& scrambled) {
 std::string TestKey() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   return std::string("Software\\Kestro\\QMTest\\") + info->test_suite_name() + "." + info->name();
+}
+
+// As the user: waits for the sign-on window, types the access code DOC1 and the given verify
+// code and presses OK. The window, or null when it never came.
+HWND SignOnWith(User& u, const char* verifyCode) {
+  const HWND w = u.Window(kSignOnCaption);
+  if (!w) return nullptr;
+  u.Type(w, kAccessCodeId, "DOC1");
+  u.Type(w, kVerifyCodeId, verifyCode);
+  u.Click(w, "&OK");
+  return w;
+}
+
+// The colour on screen near the lower right corner of the intro memo, clear of its text.
+COLORREF MemoBackground(const RECT& memo) {
+  const HDC screen = GetDC(nullptr);
+  const COLORREF pixel = GetPixel(screen, memo.right - 30, memo.bottom - 10);
+  ReleaseDC(nullptr, screen);
+  return pixel;
 }
 
 class SignOnWindows : public ::testing::Test {
@@ -170,11 +189,8 @@ TEST_F(SignOnWindows, AForcedChangeKeepsTheRulesAndSignsOnWhenTheServerTakesTheN
   server.On("ZDS CVC", "0");
   server.On("ZDS AV HELP", "At least 8 characters");
   User user([](User& u) {
-    const HWND w = u.Window(kSignOnCaption);
+    const HWND w = SignOnWith(u, "OLDPASS");
     if (!w) return;
-    u.Type(w, kAccessCodeId, "DOC1");
-    u.Type(w, kVerifyCodeId, "OLDPASS");
-    u.Click(w, "&OK");
     u.Check(u.Box("Warning") == "You must change your VERIFY CODE at this time.", "change warning");
     const HWND d = u.Window(kVCEditCaption);
     if (!d) return;
@@ -221,18 +237,15 @@ TEST_F(SignOnWindows, AForcedChangeKeepsTheRulesAndSignsOnWhenTheServerTakesTheN
   for (const auto& r : server.requests)
     if (r.procedure == "ZDS CVC") changes.push_back(r.params.at(0).value);
   ASSERT_EQ(changes.size(), 1u);
-  EXPECT_EQ(Plain(Piece(changes[0], "^", 2)), "NEWPASS");
-  EXPECT_EQ(Plain(Piece(changes[0], "^", 3)), "NEWPASS");
+  EXPECT_EQ(Plain(base::Piece(changes[0], "^", 2)), "NEWPASS");
+  EXPECT_EQ(Plain(base::Piece(changes[0], "^", 3)), "NEWPASS");
 }
 
 TEST_F(SignOnWindows, TheFourthMismatchInARowEmptiesBothFields) {
   server.On("ZDS AV CODE", kChangeNeeded);
   User user([](User& u) {
-    const HWND w = u.Window(kSignOnCaption);
+    const HWND w = SignOnWith(u, "OLDPASS");
     if (!w) return;
-    u.Type(w, kAccessCodeId, "DOC1");
-    u.Type(w, kVerifyCodeId, "OLDPASS");
-    u.Click(w, "&OK");
     u.Box("Warning");
     const HWND d = u.Window(kVCEditCaption);
     if (!d) return;
@@ -257,11 +270,8 @@ TEST_F(SignOnWindows, ADivisionIsChosenFromTheListAndSentToTheServer) {
   server.On("ZDS AV CODE", "42\r\n0\r\n0\r\n\r\n0\r\n0");
   server.On("ZDS DIVISION GET", "2\r\n1^West Clinic^620\r\n2^East (Annex)^630");
   User user([](User& u) {
-    const HWND w = u.Window(kSignOnCaption);
+    const HWND w = SignOnWith(u, "PASS1");
     if (!w) return;
-    u.Type(w, kAccessCodeId, "DOC1");
-    u.Type(w, kVerifyCodeId, "PASS1");
-    u.Click(w, "&OK");
     const HWND d = u.Window(kDivisionCaption);
     if (!d) return;
     // The sign-on window is closed but not yet gone: its code fields hold nothing any more.
@@ -325,11 +335,8 @@ TEST_F(SignOnWindows, ShortRepliesEndTheSignOnWithoutAHang) {
   server.On("ZDS SIGNON SETUP", kInteractiveSetup);
   server.On("ZDS AV CODE", "42\r\n0");
   User user([](User& u) {
-    const HWND w = u.Window(kSignOnCaption);
+    const HWND w = SignOnWith(u, "PASS1");
     if (!w) return;
-    u.Type(w, kAccessCodeId, "DOC1");
-    u.Type(w, kVerifyCodeId, "PASS1");
-    u.Click(w, "&OK");
     u.Check(ui::testing::WaitGone(w), "window closed");
   });
   EXPECT_FALSE(Connect());
@@ -375,14 +382,7 @@ TEST_F(SignOnWindows, TheWindowOpensWhereTheSettingsSayAndClosingStoresRemember)
       fontName = lf.lfFaceName;
       fontHeight = lf.lfHeight;
       const RECT m = RectOf(memo);
-      u.WaitFor(
-          [&] {
-            const HDC screen = GetDC(nullptr);
-            const COLORREF pixel = GetPixel(screen, m.right - 30, m.bottom - 10);
-            ReleaseDC(nullptr, screen);
-            return pixel == RGB(255, 251, 240);
-          },
-          "cream background");
+      u.WaitFor([&] { return MemoBackground(m) == RGB(255, 251, 240); }, "cream background");
       cream = true;
       if (c.resizeTo) SetWindowPos(w, nullptr, 0, 0, c.resizeTo, 500, SWP_NOMOVE | SWP_NOZORDER);
       if (c.resizeTo) u.WaitFor([&] { return RectOf(w).right - RectOf(w).left == 700; }, "resized");
@@ -463,14 +463,7 @@ TEST_F(SignOnWindows, PropertiesStoreTheCurrentPositionAndApplyTheWhiteBackgroun
     u.Check(ui::testing::WaitGone(p), "properties closed");
     const HWND memo = ChildById(w, kIntroMemoId);
     const RECT m = RectOf(memo);
-    u.WaitFor(
-        [&] {
-          const HDC screen = GetDC(nullptr);
-          const COLORREF pixel = GetPixel(screen, m.right - 30, m.bottom - 10);
-          ReleaseDC(nullptr, screen);
-          return pixel == RGB(255, 255, 255);
-        },
-        "white background");
+    u.WaitFor([&] { return MemoBackground(m) == RGB(255, 255, 255); }, "white background");
     u.Click(w, "&Cancel");
   });
   EXPECT_FALSE(Connect());
@@ -486,11 +479,8 @@ TEST_F(SignOnWindows, PropertiesStoreTheCurrentPositionAndApplyTheWhiteBackgroun
 TEST_F(SignOnWindows, TheMessageWindowKeepsCloseCentredWhenResized) {
   server.On("ZDS AV CODE", "42\r\n0\r\n0\r\n\r\n0\r\n1\r\nHello");
   User user([](User& u) {
-    const HWND w = u.Window(kSignOnCaption);
+    const HWND w = SignOnWith(u, "PASS1");
     if (!w) return;
-    u.Type(w, kAccessCodeId, "DOC1");
-    u.Type(w, kVerifyCodeId, "PASS1");
-    u.Click(w, "&OK");
     const HWND m = u.Window(kMessageCaption);
     if (!m) return;
     const HWND close = ui::testing::FindChild(m, "Button", "&Close");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "broker/Helpers.h"
+#include "broker/RegistryStrings.h"
 #include "platform/fake/FakeRegistry.h"
 
 namespace broker {
@@ -52,11 +52,6 @@ TEST(RegReadStrDefault, StoresTheDefaultForMissingAndEmptyValues) {
   const int before = reg.writes;
   EXPECT_EQ(RegReadStrDefault(reg, RootKey::LocalMachine, kKey, "Set", "d"), "kept");
   EXPECT_EQ(reg.writes, before);
-}
-
-TEST(IfThenStr, ChoosesByTheCondition) {
-  EXPECT_EQ(IfThenStr(true, "a", "b"), "a");
-  EXPECT_EQ(IfThenStr(false, "a", "b"), "b");
 }
 
 }  // namespace

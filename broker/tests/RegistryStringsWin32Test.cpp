@@ -1,7 +1,7 @@
-// The registry helpers against the real registry of the Wine prefix.
+// The registry string settings against the real registry of the Wine prefix.
 #include <gtest/gtest.h>
 
-#include "broker/Helpers.h"
+#include "broker/RegistryStrings.h"
 #include "platform/win32/Win32Registry.h"
 
 namespace broker {
@@ -15,7 +15,7 @@ std::string TestKey() {
   return std::string("Software\\Kestro\\QMTest\\") + info->test_suite_name() + "." + info->name();
 }
 
-class RegistryHelpersWin32 : public ::testing::Test {
+class RegistryStringsWin32 : public ::testing::Test {
  protected:
   std::string key_ = TestKey();
   void TearDown() override {
@@ -25,7 +25,7 @@ class RegistryHelpersWin32 : public ::testing::Test {
   platform::win32::Win32Registry reg;
 };
 
-TEST_F(RegistryHelpersWin32, WrittenValuesReadBackUnderBothRootsAndMissingOnesReadEmpty) {
+TEST_F(RegistryStringsWin32, WrittenValuesReadBackUnderBothRootsAndMissingOnesReadEmpty) {
   EXPECT_EQ(RegReadStr(reg, RootKey::LocalMachine, key_, "Server"), "");
   RegWriteStr(reg, RootKey::LocalMachine, key_, "Server", "127.0.0.1");
   RegWriteStr(reg, RootKey::CurrentUser, key_, "Server", "user value");
@@ -34,7 +34,7 @@ TEST_F(RegistryHelpersWin32, WrittenValuesReadBackUnderBothRootsAndMissingOnesRe
   EXPECT_EQ(RegReadStr(reg, RootKey::LocalMachine, key_, "Missing"), "");
 }
 
-TEST_F(RegistryHelpersWin32, DefaultIsStoredOnFirstRead) {
+TEST_F(RegistryStringsWin32, DefaultIsStoredOnFirstRead) {
   EXPECT_EQ(RegReadStrDefault(reg, RootKey::LocalMachine, key_, "ListenerPort", "9200"), "9200");
   auto key = reg.OpenKeyReadOnly(RootKey::LocalMachine, key_);
   ASSERT_NE(key, nullptr);
@@ -43,7 +43,7 @@ TEST_F(RegistryHelpersWin32, DefaultIsStoredOnFirstRead) {
   EXPECT_EQ(RegReadStrDefault(reg, RootKey::LocalMachine, key_, "ListenerPort", "9200"), "9300");
 }
 
-TEST_F(RegistryHelpersWin32, AnIntegerValueRaisesTheReadError) {
+TEST_F(RegistryStringsWin32, AnIntegerValueRaisesTheReadError) {
   reg.OpenKey(RootKey::LocalMachine, key_, true)->WriteInteger("Port", 9200);
   EXPECT_THROW(RegReadStr(reg, RootKey::LocalMachine, key_, "Port"), platform::ERegistryException);
 }

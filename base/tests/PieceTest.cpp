@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "broker/Helpers.h"
+#include "base/Piece.h"
 
-namespace broker {
+namespace base {
 namespace {
 
 TEST(Piece, FollowsTheEmptyResultRules) {
@@ -46,13 +46,5 @@ TEST(Piece, FindsTheLastOfManyPiecesOfALongText) {
   EXPECT_EQ(Piece(text, "^", 50000), "123456789");
 }
 
-TEST(Translate, SubstitutesByPlaceAndLeavesOtherCharacters) {
-  EXPECT_EQ(Translate("abcx", "abc", "xyz"), "xyzx");
-  EXPECT_EQ(Translate("aa", "aa", "xy"), "xx");  // the first place counts
-  EXPECT_EQ(Translate("", "abc", "xyz"), "");
-  EXPECT_EQ(Translate("a^\x01\x80", "a^\x01\x80", "bcde"), "bcde");
-  EXPECT_EQ(Translate("abc", "abc", "x"), "xbc");  // a short table never reads past its end
-}
-
 }  // namespace
-}  // namespace broker
+}  // namespace base
