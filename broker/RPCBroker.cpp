@@ -6,26 +6,16 @@
 #include "platform/CallbackErrors.h"
 
 namespace broker {
-namespace {
-
-std::string ReadSetting(platform::Registry& registry, const std::string& name,
-                        const std::string& fallback) {
-  return RegReadStrDefault(registry, platform::RootKey::LocalMachine, kBrokerKey, name, fallback);
-}
-
-}  // namespace
-
 TRPCBroker::TRPCBroker(BrokerProcess& process, std::string name)
     : Name(std::move(name)), process_(process) {
   platform::Registry& registry = process_.ports.registry;
-  clearParameters_ = base::StrToInt(ReadSetting(registry, "ClearParameters", "1")) != 0;
-  clearResults_ = base::StrToInt(ReadSetting(registry, "ClearResults", "1")) != 0;
+  clearParameters_ = base::StrToInt(ReadMachineSetting(registry, kClearParametersSetting)) != 0;
+  clearResults_ = base::StrToInt(ReadMachineSetting(registry, kClearResultsSetting)) != 0;
   param_.OwnerName = [this] { return Name; };
-  server_ = ReadSetting(registry, "Server", "BROKERSERVER").substr(0, 255);
+  server_ = ReadMachineSetting(registry, kServerSetting).substr(0, 255);
   timer_ = process_.ports.timers.CreateTimer();
-  ListenerPort = base::StrToInt(ReadSetting(registry, "ListenerPort", "9200"));
-  PipelineValidation = RegReadStr(registry, platform::RootKey::LocalMachine, kBrokerKey,
-                                  "PipelineValidation") == "1";
+  ListenerPort = base::StrToInt(ReadMachineSetting(registry, kListenerPortSetting));
+  PipelineValidation = ReadMachineSetting(registry, kPipelineValidationSetting) == "1";
   timer_->SetEnabled(false);
   timer_->SetInterval(kKeepAliveInterval);
   timer_->OnTimer = [this] { platform::GuardCallback([this] { KeepAlive(); }); };
@@ -84,8 +74,7 @@ void TRPCBroker::SetConnected(bool value) {
 }
 
 void TRPCBroker::StartClientAgent() {
-  const std::string folder =
-      RegReadStr(process_.ports.registry, platform::RootKey::LocalMachine, kBrokerKey, "BrokerDr");
+  const std::string folder = ReadMachineSetting(process_.ports.registry, kClientAgentFolderSetting);
   const std::string program = folder.empty() ? "Tessiq.Exe" : folder + "\\Tessiq.Exe";
   platform::Processes& processes = process_.ports.processes;
   // Whether the agent runs is not the broker's concern.

@@ -10,12 +10,12 @@
 
 #include "base/StringList.h"
 #include "broker/BrokerProcess.h"
+#include "broker/MachineSettings.h"
 #include "broker/Params.h"
 #include "platform/Timer.h"
 
 namespace broker {
 
-inline constexpr const char* kBrokerKey = "Software\\Kestro\\Broker";
 inline constexpr uint32_t kKeepAliveInterval = 81000;
 
 class TRPCBroker {

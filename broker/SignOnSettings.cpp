@@ -34,11 +34,10 @@ SignOnSettings::SignOnSettings(platform::Registry& registry, std::string signonK
     : registry_(registry), key_(std::move(signonKey)), brokerKey_(std::move(brokerKey)) {}
 
 SignOnChoices SignOnSettings::Load() {
-  pos_ = RegReadStrDefault(registry_, RootKey::LocalMachine, key_, "SignonPos", "0");
-  siz_ = RegReadStrDefault(registry_, RootKey::LocalMachine, key_, "SignonSiz", "0");
-  const std::string back =
-      RegReadStrDefault(registry_, RootKey::LocalMachine, key_, "IntroBackClr", "0");
-  font_ = RegReadStrDefault(registry_, RootKey::LocalMachine, key_, "IntroTextFont", "System^14");
+  pos_ = ReadMachineSetting(registry_, key_, kSignonPositionSetting);
+  siz_ = ReadMachineSetting(registry_, key_, kSignonSizeSetting);
+  const std::string back = ReadMachineSetting(registry_, key_, kIntroBackgroundSetting);
+  font_ = ReadMachineSetting(registry_, key_, kIntroFontSetting);
   SignOnChoices choices;
   choices.position = Choice(pos_);
   choices.size = Choice(siz_);
@@ -74,11 +73,11 @@ Bounds SignOnSettings::InitialBounds(int screenWidth, int screenHeight, const ba
 void SignOnSettings::WindowClosing(const Bounds& window) {
   if (base::Piece(siz_, base::kPieceDelimiter, 1) == "2") {
     siz_ = "2^" + std::to_string(window.width) + "^" + std::to_string(window.height);
-    Write("SignonSiz", siz_);
+    Write(kSignonSizeSetting.name, siz_);
   }
   if (base::Piece(pos_, base::kPieceDelimiter, 1) == "2") {
     pos_ = "2^" + std::to_string(window.top) + "^" + std::to_string(window.left);
-    Write("SignonPos", pos_);
+    Write(kSignonPositionSetting.name, pos_);
   }
 }
 
@@ -86,14 +85,14 @@ void SignOnSettings::Store(const SignOnChoices& choices, const Bounds& window) {
   pos_ = choices.position == kPositionCurrent
              ? "1^" + std::to_string(window.top) + "^" + std::to_string(window.left)
              : std::to_string(choices.position);
-  Write("SignonPos", pos_);
+  Write(kSignonPositionSetting.name, pos_);
   siz_ = choices.size == kSizeCurrent
              ? "1^" + std::to_string(window.width) + "^" + std::to_string(window.height)
              : std::to_string(choices.size);
-  Write("SignonSiz", siz_);
-  Write("IntroBackClr", std::to_string(choices.background));
+  Write(kSignonSizeSetting.name, siz_);
+  Write(kIntroBackgroundSetting.name, std::to_string(choices.background));
   font_ = choices.font.name + "^" + std::to_string(choices.font.size);
-  Write("IntroTextFont", font_);
+  Write(kIntroFontSetting.name, font_);
 }
 
 Bounds SignOnSettings::Apply(const SignOnChoices& choices, const Bounds& window, int screenWidth,
@@ -112,7 +111,7 @@ Bounds SignOnSettings::Apply(const SignOnChoices& choices, const Bounds& window,
 }
 
 std::string SignOnSettings::HelpFile() const {
-  return RegReadStr(registry_, RootKey::LocalMachine, brokerKey_, "BrokerDr") + "\\tessiq.hlp";
+  return ReadMachineSetting(registry_, brokerKey_, kClientAgentFolderSetting) + "\\tessiq.hlp";
 }
 
 void SignOnSettings::Write(const std::string& name, const std::string& value) {

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "broker/MachineSettings.h"
 #include "platform/Registry.h"
 #include "base/Dpi.h"
 
 namespace broker {
 
-inline constexpr const char* kSignonKey = "Software\\Kestro\\Signon";
 inline constexpr int kNormalWidth = 500;
 inline constexpr int kNormalHeight = 300;
 // The cream background as a colour value: red 255, green 251, blue 240.
@@ -49,7 +49,7 @@ Bounds Centred(int width, int height, int screenWidth, int screenHeight);
 class SignOnSettings {
  public:
   explicit SignOnSettings(platform::Registry& registry, std::string signonKey = kSignonKey,
-                          std::string brokerKey = "Software\\Kestro\\Broker");
+                          std::string brokerKey = kBrokerKey);
 
   // Reads the four values, storing the defaults of missing ones, and keeps the process copies.
   // A background or font size that is not an integer raises the conversion error.

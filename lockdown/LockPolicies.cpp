@@ -7,6 +7,7 @@
 
 #include "base/Strings.h"
 #include "lockdown/RecordedValue.h"
+#include "platform/EventCatalogue.h"
 
 namespace lockdown {
 namespace {
@@ -165,6 +166,7 @@ void TLockPolicies::LockHotKeys(RegistryKey& journal) {
 bool TLockPolicies::Restore() {
   const bool expected = locked_;
   locked_ = false;
+  restoreFound_ = false;
   std::unique_ptr<RegistryKey> writable =
       registry_.OpenKey(RootKey::CurrentUser, kJournalKey, false);
   std::unique_ptr<RegistryKey> readOnly;
@@ -236,6 +238,7 @@ bool TLockPolicies::Restore() {
     RestoreHotKeys(writable.get(), journal);
   }
 
+  restoreFound_ = found;
   if (!found)
     log_("the journal is empty: nothing to restore");
   else if (!versioned)
@@ -249,6 +252,18 @@ bool TLockPolicies::Restore() {
   registry_.DeleteKey(RootKey::CurrentUser, kJournalKey);
   RemoveRunOnce();
   return true;
+}
+
+bool RestoreLeftBehind(TLockPolicies& policies, platform::EventLog& events,
+                       const std::string& program) {
+  const bool restored = policies.Restore();
+  if (policies.RestoreFoundEntries()) {
+    if (restored)
+      events.Report(platform::events::kPoliciesRestored, {program});
+    else
+      events.Report(platform::events::kPoliciesNotRestored, {program, kLogFileName});
+  }
+  return restored;
 }
 
 void TLockPolicies::RestoreHotKeys(RegistryKey* writable, const RegistryKey& journal) {

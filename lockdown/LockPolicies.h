@@ -16,6 +16,7 @@
 
 #include "platform/AccessibilityShortcuts.h"
 #include "platform/Desktop.h"
+#include "platform/EventLog.h"
 #include "platform/Registry.h"
 #include "platform/SessionControl.h"
 
@@ -34,6 +35,8 @@ inline constexpr int32_t kJournalVersion = 1;
 // The lock-down program's switch that only restores and ends.
 inline constexpr const char* kRestoreSwitch = "/restore";
 inline constexpr const char* kLockdownExecutable = "QM_PELTO_SD.exe";
+// The log in the user's temporary folder that says what the policies could not do.
+inline constexpr const char* kLogFileName = "QM_PELTO_lockdown.log";
 
 struct LockPolicy {
   const char* key;
@@ -66,6 +69,8 @@ class TLockPolicies {
   // Puts back everything the journal holds and removes it and the run-once entry; true when
   // nothing is left to restore. Harmless when there is nothing to restore.
   bool Restore();
+  // Whether the last Restore found entries in the journal.
+  bool RestoreFoundEntries() const { return restoreFound_; }
 
  private:
   void LockHotKeys(platform::RegistryKey& journal);
@@ -80,7 +85,14 @@ class TLockPolicies {
   std::string restoreCommand_;
   LogLine log_;
   bool locked_ = false;
+  bool restoreFound_ = false;
 };
+
+// At a program's start, with no lock-down running: puts back what a lock-down that did not
+// end (killed, or the power gone) left set, and reports it in the event log as program's
+// doing. The result is Restore's.
+bool RestoreLeftBehind(TLockPolicies& policies, platform::EventLog& events,
+                       const std::string& program);
 
 // The command line the run-once entry runs: the lock-down program of this folder, restoring.
 std::string RestoreCommand(const std::string& programFolder);

@@ -7,6 +7,7 @@
 
 #include "lockdown/DesktopWalk.h"
 #include "lockdown/TaskManager.h"
+#include "platform/EventCatalogue.h"
 
 namespace lockdown {
 namespace {
@@ -189,6 +190,7 @@ void TfrmSDMain::FormShow() {
   if (FHookActive) {
     timer_->SetEnabled(true);
   } else {
+    Report(platform::events::kLockdownHookFailed, {kHookLibraryFile});
     view_.ShowMessage(kHookFailedMessage);
     Close();
   }
@@ -204,10 +206,13 @@ void TfrmSDMain::Timer1Timer() {
     FLastKeyCount = keyCount;
   }
   if (keyCount >= kKeyLimit) {
+    Report(platform::events::kLockdownKeys, {std::to_string(keyCount), std::to_string(kKeyLimit)});
     Close();
     return;
   }
   if (FClosedCount >= kClosedLimit) {
+    Report(platform::events::kLockdownWindows,
+           {std::to_string(FClosedCount), std::to_string(kClosedLimit)});
     Close();
     return;
   }
@@ -235,7 +240,12 @@ void TfrmSDMain::Timer1Timer() {
     return;
   }
   if (FWaitingForInterview) return;
+  Report(platform::events::kLockdownInterviewGone);
   Close();
+}
+
+void TfrmSDMain::Report(const platform::EventType& type, const std::vector<std::string>& inserts) {
+  if (events_ != nullptr && !closing_) events_->Report(type, inserts);
 }
 
 void TfrmSDMain::CheckSystemKeys() {

@@ -16,6 +16,7 @@
 #include "lockdown/ShellWatch.h"
 #include "lockdown/SystemKeyHook.h"
 #include "platform/Desktop.h"
+#include "platform/EventLog.h"
 #include "platform/SessionControl.h"
 #include "platform/Timer.h"
 
@@ -51,6 +52,8 @@ class TfrmSDMain {
   // Every 200 ms while the hook is active.
   void Timer1Timer();
 
+  // Where the end of the lock-down is reported; none by default.
+  void SetEventLog(platform::EventLog& events) { events_ = &events; }
   // The low-level hook for the system's shortcuts, started with the hook library's hook.
   void SetSystemKeyHook(SystemKeyHook* hook) { systemKeys_ = hook; }
   // Where the lock-down notes what went wrong with the hook library.
@@ -73,6 +76,7 @@ class TfrmSDMain {
 
  private:
   void Close();
+  void Report(const platform::EventType& type, const std::vector<std::string>& inserts = {});
   void ReportRecordFault(keyhook::HookRecFault fault);
   void LockShell();
   void LockTaskBar(platform::WindowId taskBar);
@@ -90,6 +94,7 @@ class TfrmSDMain {
   bool closing_ = false;
   bool destroyed_ = false;
   SystemKeyHook* systemKeys_ = nullptr;
+  platform::EventLog* events_ = nullptr;
   std::function<void(const std::string&)> log_;
   bool systemKeysStarted_ = false;
   uint32_t taskbarCreated_ = 0;

@@ -4,7 +4,8 @@
   make_package.py --bin BUILD/bin --arch x86|x64 --version a.b.c.d --out DIR
 
 writes DIR/QM_PELTO-<version>-<arch>.msi and, beside it, the debug files of the packaged
-programs (QM_PELTO-<version>-<arch>-debug/). The programs must be of the architecture and carry
+programs (QM_PELTO-<version>-<arch>-debug/) and the administrative template (admx/, also
+installed in the admx folder of the installation). The programs must be of the architecture and carry
 the version given: a package never mixes a stale tree with a new version.
 
 Signing: with QM_SIGN_PKCS12 (a PKCS#12 certificate file) and QM_SIGN_PASSWORD_FILE (a file
@@ -27,6 +28,9 @@ import uuid
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, "QM_PELTO.wxs")
 PROGRAMS = ("QM_PELTO.exe", "QM_PELTO_SD.exe", "QM_PELTO_KH.dll")
+# The administrative template: its folder in the package and in the output, beside the package.
+ADMX_DIR = os.path.join(HERE, "admx")
+TEMPLATES = (("QMPELTO.admx",), ("en-US", "QMPELTO.adml"))
 MACHINES = {"x86": 0x014C, "x64": 0x8664}
 # The product codes of all versions derive from this name space, so a package is the same
 # product wherever and whenever it is built.
@@ -179,6 +183,10 @@ def complete_tables(msi, staging):
         queries.append(f"UPDATE `Component` SET `Condition`={sql_text(condition)}, "
                        f"`Attributes`={attributes[component] | PERMANENT} "
                        f"WHERE `Component`={sql_text(component)}")
+    # The event source's message file is an expandable text, as the event log expects ("#%"
+    # marks one in the Registry table); the WiX dialect writes a plain one.
+    queries.append("UPDATE `Registry` SET `Value`='#%[#QM_PELTO.exe]' "
+                   "WHERE `Name`='EventMessageFile'")
     queries.append(f"UPDATE `CustomAction` SET `Type`={SET_PROPERTY} "
                    "WHERE `Action`='UseSavedInstallDir'")
     # A workstation has one copy of the programs: the package of the other architecture and
@@ -240,6 +248,8 @@ def build(bindir, arch, version, outdir, env):
                 signer.sign(source, os.path.join(staging, name))
             else:
                 shutil.copy2(source, staging)
+        for parts in TEMPLATES:
+            shutil.copy2(os.path.join(ADMX_DIR, *parts), staging)
         msi = os.path.join(staging, stem + ".msi")
         # wixl finds the files named in the source in its working folder.
         run(["wixl", "-a", arch, "-D", f"Arch={arch}", "-D", f"Version={version}",
@@ -259,6 +269,10 @@ def build(bindir, arch, version, outdir, env):
                 if os.path.isfile(path):
                     shutil.copy2(path, staged_debug)
             os.replace(staged_debug, debug_target)
+        admx_target = os.path.join(outdir, "admx")
+        for parts in TEMPLATES:
+            os.makedirs(os.path.join(admx_target, *parts[:-1]), exist_ok=True)
+            shutil.copy2(os.path.join(ADMX_DIR, *parts), os.path.join(admx_target, *parts))
         os.replace(msi, target)
     finally:
         shutil.rmtree(staging, ignore_errors=True)

@@ -3,7 +3,9 @@
 
 #include "base/Exception.h"
 #include "base/Strings.h"
+#include "broker/BrokerError.h"
 #include "dbaccess/Gets.h"
+#include "platform/EventCatalogue.h"
 #include "session/ResultsFile.h"
 
 namespace session {
@@ -27,6 +29,29 @@ bool HasControl(const std::string& text) {
 // control character (a tab inside a free-text answer is kept, as the interview wrote it).
 bool Askable(const std::string& field, const std::string& value) {
   return !field.empty() && !HasControl(field) && !HasControl(value);
+}
+
+constexpr const char* kValErrorsFile = "ValErrors.txt";
+
+void Report(FilingContext& c, const platform::EventType& type,
+            const std::vector<std::string>& inserts) {
+  if (c.events != nullptr) c.events->Report(type, inserts);
+}
+
+// An event names a file, never its folder (which may hold a user's name).
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The field numbers of the refused answers ("label^field^value" lines), never their values.
+std::string RefusedFields(const base::TStringList& problems) {
+  std::string fields;
+  for (int i = 0; i < problems.Count(); ++i) {
+    if (!fields.empty()) fields += ", ";
+    fields += base::Piece(problems[i], "^", 2);
+  }
+  return fields.empty() ? "none" : fields;
 }
 
 // Why a value cannot go into its line: a line break would start a new line, and a caret in a
@@ -111,6 +136,13 @@ void TPELTOFile::FileResults(FilingContext& context) {
     // for a later run, and what was refused so far is not forgotten.
     SaveProblems(false);
     Problems.Clear();
+    try {
+      throw;
+    } catch (const broker::EBrokerError& e) {
+      Report(context, platform::events::kFilingBroken,
+             {std::to_string(e.Code()), e.Action(), kExchangeFileName});
+    } catch (...) {
+    }
     throw;
   }
   SaveProblems(true);
@@ -136,6 +168,7 @@ void TPELTOFile::FileLines(FilingContext& c) {
   if (!read.refusal.empty()) {
     Problems.Add(Stamp() + " Error: Unreadable Record in Local File (" + read.refusal + ")");
     const std::string kept = SetAside();
+    Report(c, platform::events::kAnswersKeptAside, {kExchangeFileName, read.refusal, NameOf(kept)});
     c.dialogs.ShowMessage("Error: Unreadable Record in Local File: " + read.refusal +
                           ".\r\nPlease restart PELTO to clear this error." + KeptLine(kept));
     c.closeKeepingSession();
@@ -145,6 +178,8 @@ void TPELTOFile::FileLines(FilingContext& c) {
   if (static_cast<int>(lines.size()) != kResultLines) {
     Problems.Add(Stamp() + " Error: Error: Incomplete Record in Local File");
     const std::string kept = SetAside();
+    Report(c, platform::events::kIncompleteFile,
+           {kExchangeFileName, std::to_string(lines.size()), NameOf(kept), kValErrorsFile});
     c.dialogs.ShowMessage(
         "Error: Incomplete Record in Local File\r\nPlease restart PELTO to clear this error." +
         KeptLine(kept));
@@ -153,6 +188,7 @@ void TPELTOFile::FileLines(FilingContext& c) {
   }
   if (lines[0] != c.server) {
     // The journal, if any, names a record of that server: both stay for a run against it.
+    Report(c, platform::events::kOtherServer, {kExchangeFileName});
     c.dialogs.ErrorDialog(
         "The server destination in the data file and the server to which you \r\nlogged on "
         "don't match.\r\n\r\nPlease restart this program and logon to " +
@@ -171,7 +207,8 @@ void TPELTOFile::FileLines(FilingContext& c) {
     // An earlier run got this far: the server says what became of its record.
     const OnServer found = LookAt(c, journal->record);
     if (journal->step == FilingStep::Refused) {
-      DeleteAndSetAside(c, journal->record, found == OnServer::Gone);
+      DeleteAndSetAside(c, journal->record, found == OnServer::Gone,
+                        "an earlier run's record was refused");
       return;
     }
     if (found == OnServer::Filed) {
@@ -189,6 +226,7 @@ void TPELTOFile::FileLines(FilingContext& c) {
     if (record.empty()) {
       // The server answered, without a record: none was made to be found again.
       files_.Delete(JournalName());
+      Report(c, platform::events::kNoRecord, {kExchangeFileName});
       c.dialogs.ErrorDialog(
           "Unable to set New KESTRO record ID. Error saving data to KESTRO . Terminating "
           "\r\nprogram.");
@@ -214,6 +252,12 @@ void TPELTOFile::FileLines(FilingContext& c) {
     step.step = FilingStep::Sent;
     Journal(step);
     if (c.filer.FileValues()) {
+      const std::string count = std::to_string(kResultLines - 1);
+      if (Problems.Empty())
+        Report(c, platform::events::kFiled, {record, count});
+      else
+        Report(c, platform::events::kFiledWithRefusals,
+               {record, count, RefusedFields(Problems), kValErrorsFile});
       Finish();
       return;
     }
@@ -225,7 +269,8 @@ void TPELTOFile::FileLines(FilingContext& c) {
   } catch (const base::Exception&) {
     // Unrecorded, a later run finds the record empty and comes to the same refusal.
   }
-  DeleteAndSetAside(c, record, false);
+  DeleteAndSetAside(c, record, false,
+                    allValid ? "the server refused the filing" : "an essential answer was refused");
 }
 
 std::string TPELTOFile::NewRecord(FilingContext& c) {
@@ -272,10 +317,14 @@ bool TPELTOFile::CheckAnswers(FilingContext& c, const std::vector<Answer>& answe
   return allValid;
 }
 
-void TPELTOFile::DeleteAndSetAside(FilingContext& c, const std::string& record, bool gone) {
+void TPELTOFile::DeleteAndSetAside(FilingContext& c, const std::string& record, bool gone,
+                                   const char* why) {
   const bool deleted = gone || dbaccess::DeleteEntry(&c.channel, ResultsFileNumber(), record + ",");
   const std::string kept = SetAside();
   if (kept != FileName) files_.Delete(JournalName());
+  Report(c, platform::events::kRecordDeleted,
+         {why, record, deleted ? "was deleted" : "could not be deleted on the server",
+          RefusedFields(Problems), kValErrorsFile, NameOf(kept)});
   c.dialogs.ShowMessage((deleted ? std::string("Invalid data in record. Record deleted.")
                                  : "Invalid data in record. Record " + record +
                                        " could not be deleted on the server.") +
@@ -433,7 +482,7 @@ std::string TPELTOFile::KeptLine(const std::string& path) {
 
 void TPELTOFile::SaveProblems(bool raise) {
   if (Problems.Empty()) return;
-  const std::string path = session_.Folder + "ValErrors.txt";
+  const std::string path = session_.Folder + kValErrorsFile;
   if (!files_.WriteReplacing(path, Problems.Text()) && raise)
     throw base::Exception("Cannot create file \"" + path + "\".");
 }

@@ -12,6 +12,7 @@
 #include "dbaccess/RpcChannel.h"
 #include "dbaccess/Validator.h"
 #include "platform/Clock.h"
+#include "platform/EventLog.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
 #include "session/FilingJournal.h"
@@ -54,6 +55,8 @@ struct FilingContext {
   StatusView* progress;  // the progress window the show sequence opened; may be null
   // Sets FKeepSession and closes the main window (the filing's stops).
   std::function<void()> closeKeepingSession;
+  // Where the filing's outcome is reported; none when null.
+  platform::EventLog* events = nullptr;
 };
 
 class TPELTOFile {
@@ -106,7 +109,9 @@ class TPELTOFile {
                     const std::string& record);
   // The refused path: the record is deleted (unless already gone) and the answers set aside
   // with a message.
-  void DeleteAndSetAside(FilingContext& context, const std::string& record, bool gone);
+  // why: for the event log, what made the record go.
+  void DeleteAndSetAside(FilingContext& context, const std::string& record, bool gone,
+                         const char* why);
   // Filed: the answers, "clients.txt" and then the journal are removed.
   void Finish();
   // The validations of every value line, sent at once when the broker pipelines them.

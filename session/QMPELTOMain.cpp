@@ -3,6 +3,8 @@
 
 #include "base/Exception.h"
 #include "base/Strings.h"
+#include "broker/BrokerError.h"
+#include "platform/EventCatalogue.h"
 #include "platform/MessageWait.h"
 #include "session/Watchdog.h"
 
@@ -13,7 +15,8 @@ TfrmQMPELTOmain::TfrmQMPELTOmain(MainView& view, TDM1& dm, MainPorts ports)
       LMDStarterSecurity(ports.starter),
       view_(view),
       dm_(dm),
-      ports_(ports) {
+      ports_(ports),
+      events_(ports.events != nullptr ? *ports.events : noEvents_) {
   LMDStarterPELTO.Wait = true;
   LMDStarterPELTO.OnBeforeStart = [this] { LMDStarterPELTOBeforeStart(); };
   LMDStarterPELTO.OnError = [this](int error) { LMDStarterPELTOError(error); };
@@ -27,6 +30,7 @@ TfrmQMPELTOmain::~TfrmQMPELTOmain() = default;
 bool TfrmQMPELTOmain::FormCreate(const std::vector<std::string>& arguments) {
   UserSession = std::make_unique<TUserSession>();
   if (arguments.size() != kLaunchArgumentCount) {
+    events_.Report(platform::events::kArgumentsMissing, {std::to_string(arguments.size())});
     ports_.dialogs.ShowMessage(kArgumentsMissingText);
     return false;
   }
@@ -35,6 +39,7 @@ bool TfrmQMPELTOmain::FormCreate(const std::vector<std::string>& arguments) {
 
   FClientWindow = ports_.desktop.FindTopLevel(kDesktopClientClass, nullptr);
   if (FClientWindow == 0) {
+    events_.Report(platform::events::kNoDesktopClient, {});
     ports_.dialogs.ShowMessage(kNoDesktopClientText);
     return false;
   }
@@ -44,6 +49,7 @@ bool TfrmQMPELTOmain::FormCreate(const std::vector<std::string>& arguments) {
   PELTOSession->InterviewFound = true;
   PELTOSession->CleanUpAllowed = true;
   if (!ports_.files.Exists(PELTOSession->Folder + kInterviewProgramCheck)) {
+    events_.Report(platform::events::kInterviewProgramMissing, {kInterviewProgram});
     ports_.dialogs.ErrorDialog(kInterviewMissingText);
     PELTOSession->InterviewFound = false;
   }
@@ -62,7 +68,11 @@ void TfrmQMPELTOmain::FormShow() {
   try {
     ShowSequence();
   } catch (const std::exception& error) {
-    // The steps after the failed one are skipped; the window stays with what it has.
+    // The steps after the failed one are skipped; the window stays with what it has. Only
+    // the code and the step go to the event log: a message may quote what the server said.
+    if (const auto* broken = dynamic_cast<const broker::EBrokerError*>(&error))
+      events_.Report(platform::events::kStartFailed,
+                     {std::to_string(broken->Code()), broken->Action()});
     ports_.dialogs.ShowException(error);
   }
 }
@@ -70,6 +80,7 @@ void TfrmQMPELTOmain::FormShow() {
 void TfrmQMPELTOmain::ShowSequence() {
   const std::string& folder = PELTOSession->Folder;
   if (!ports_.files.Exists(folder + kLockdownProgram)) {
+    events_.Report(platform::events::kLockdownProgramMissing, {kLockdownProgram});
     ports_.dialogs.ErrorDialog(kLockdownMissingText);
     CloseKeepingSession();
     return;
@@ -92,6 +103,7 @@ void TfrmQMPELTOmain::ShowSequence() {
   broker.SetConnected(true);
 
   if (!broker.CreateContext(kProgramContext)) {
+    events_.Report(platform::events::kContextRefused, {kProgramContext});
     ports_.dialogs.ErrorDialog(kContextRefusedText);
     CloseKeepingSession();
     return;
@@ -110,6 +122,7 @@ void TfrmQMPELTOmain::ShowSequence() {
                          ports_.dialogs,
                          status.get(),
                          [this] { CloseKeepingSession(); }};
+    filing.events = &events_;
     // The filing may close the window; the look-ups below run all the same.
     PELTOFile->FileResults(filing);
   }
@@ -367,10 +380,13 @@ void TfrmQMPELTOmain::btnStartPELTOClick() {
   // The show sequence refuses to go on without the lock-down program, so it is always there.
   std::optional<platform::StartedRef> lockdown;
   if (FLockdownFound) lockdown = LMDStarterSecurity.ExecuteKept();
+  events_.Report(platform::events::kHandOffStarted,
+                 {kExchangeFileName, lockdown ? "started" : "not started", kInterviewProgram});
   if (const auto interview = LMDStarterPELTO.ExecuteKept()) {
     TLockdownWatchdog watchdog(ports_.starter, ports_.sessionControl,
                                [this] { return LMDStarterSecurity.ExecuteKept(); });
     watchdog.Watch(*interview, lockdown);
+    events_.Report(platform::events::kInterviewEnded, {kInterviewProgram});
   } else if (lockdown) {
     // The lock-down stays: it ends the session itself.
     ports_.starter.Release(*lockdown);
@@ -388,7 +404,9 @@ void TfrmQMPELTOmain::LMDStarterPELTOBeforeStart() {
   view_.MinimizeApplication();
 }
 
-void TfrmQMPELTOmain::LMDStarterPELTOError(int) {
+void TfrmQMPELTOmain::LMDStarterPELTOError(int error) {
+  events_.Report(platform::events::kInterviewNotStarted,
+                 {kInterviewProgram, std::to_string(error), kErrorListFile});
   // The working folder's error list, for whoever looks after the workstation.
   ports_.files.WriteReplacing(
       kErrorListFile,

@@ -13,6 +13,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/EventLog.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
 #include "platform/Registry.h"
@@ -60,6 +61,8 @@ struct MainPorts {
   SessionDialogs& dialogs;
   StatusWindows& statusWindows;
   SplashControl& splash;
+  // Where the session's events go; none when null.
+  platform::EventLog* events = nullptr;
 };
 
 class TfrmQMPELTOmain {
@@ -157,6 +160,8 @@ class TfrmQMPELTOmain {
   MainView& view_;
   TDM1& dm_;
   MainPorts ports_;
+  platform::NoEventLog noEvents_;
+  platform::EventLog& events_;
   // The hand-off's progress window; it stays up when writing the input file failed.
   std::unique_ptr<StatusView> handOffStatus_;
   bool shown_ = false;

@@ -13,7 +13,7 @@ class Win32SignOnViews : public SignOnViews {
  public:
   // The settings live under signonKey; the client agent's folder is read from brokerKey.
   explicit Win32SignOnViews(platform::Registry& registry, std::string signonKey = kSignonKey,
-                            std::string brokerKey = "Software\\Kestro\\Broker");
+                            std::string brokerKey = kBrokerKey);
 
   std::unique_ptr<SignOnWindowView> CreateSignOnWindow() override;
   std::unique_ptr<VCEditView> CreateVCEditDialog() override;

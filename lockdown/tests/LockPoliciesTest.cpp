@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "lockdown/RecordedValue.h"
+#include "platform/EventCatalogue.h"
 #include "platform/fake/FakeAccessibilityShortcuts.h"
 #include "platform/fake/FakeDesktop.h"
+#include "platform/fake/FakeEventLog.h"
 #include "platform/fake/FakeRegistry.h"
 #include "platform/fake/FakeSessionControl.h"
 
@@ -391,6 +393,30 @@ TEST_F(LockPolicies, ShortcutsThatCannotBeReadOrChangedAreLeftAndSaidSo) {
   EXPECT_TRUE(program->Restore()) << "a shortcut lasts only for the session: not kept";
   EXPECT_TRUE(shortcuts.states[AccessFeature::StickyKeys].hotKeyOn);
   EXPECT_FALSE(registry.HasKey(kUser, kJournalKey));
+}
+
+TEST_F(LockPolicies, AStartThatFindsPoliciesLeftSetReportsItsRestoreInTheEventLog) {
+  // Nothing left: no event.
+  platform::fake::FakeEventLog events;
+  EXPECT_TRUE(RestoreLeftBehind(*Program(), events, "QM_PELTO.exe"));
+  EXPECT_TRUE(events.events.empty());
+
+  // Left by a lock-down that was killed: restored, and said so.
+  PutMixed();
+  Program()->Lock();
+  EXPECT_TRUE(RestoreLeftBehind(*Program(), events, "QM_PELTO.exe"));
+  ExpectAsBefore(mixed);
+  ASSERT_EQ(events.Codes(), std::vector<uint16_t>{platform::events::kPoliciesRestored.code});
+  EXPECT_EQ(events.events[0].inserts, std::vector<std::string>{"QM_PELTO.exe"});
+
+  // One that cannot be put back: the error, naming the log that says which.
+  Program()->Lock();
+  registry.Deny(kUser, kExplorerPoliciesKey);
+  events.events.clear();
+  EXPECT_FALSE(RestoreLeftBehind(*Program(), events, "QM_PELTO_SD.exe /restore"));
+  ASSERT_EQ(events.Codes(), std::vector<uint16_t>{platform::events::kPoliciesNotRestored.code});
+  EXPECT_EQ(events.events[0].inserts,
+            (std::vector<std::string>{"QM_PELTO_SD.exe /restore", kLogFileName}));
 }
 
 TEST(RestoreStart, TheSwitchTheCommandAndARunningLockDown) {

@@ -8,7 +8,9 @@
 
 #include "lockdown/TaskManager.h"
 #include "lockdown/tests/FakeHookLibrary.h"
+#include "platform/EventCatalogue.h"
 #include "platform/fake/FakeDesktop.h"
+#include "platform/fake/FakeEventLog.h"
 #include "platform/fake/FakeSessionControl.h"
 #include "platform/fake/FakeTimer.h"
 
@@ -307,6 +309,58 @@ TEST_F(LockDown, ATaskManagerOpenedTenTimesIsClosedTenTimesThenTheNextTickCloses
   EXPECT_EQ(form->FClosedCount, 10);
   Tick();
   EXPECT_EQ(view->closes, 1);
+}
+
+TEST(LockDownEvents, EachWayTheLockDownEndsIsReportedOnceWithItsCounts) {
+  namespace events = platform::events;
+  struct Case {
+    const char* what;
+    bool hookAccepted;
+    uint32_t keys;
+    int closedWindows;
+    bool interviewGoes;
+    uint16_t code;
+    std::vector<std::string> inserts;
+  };
+  const Case cases[] = {
+      {"the patient finished", true, 0, 0, true, events::kLockdownInterviewGone.code, {}},
+      {"ten keys", true, 10, 0, false, events::kLockdownKeys.code, {"10", "10"}},
+      {"keys beyond the limit in one tick",
+       true,
+       13,
+       0,
+       false,
+       events::kLockdownKeys.code,
+       {"13", "10"}},
+      {"ten forbidden windows", true, 0, 10, false, events::kLockdownWindows.code, {"10", "10"}},
+      {"no hook", false, 0, 0, false, events::kLockdownHookFailed.code, {kHookLibraryFile}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeDesktop d;
+    const WindowId interview = d.Add("ThunderRT6FormDC", "PELTO4");
+    testing::FakeHookLibrary lib;
+    lib.acceptsHook = c.hookAccepted;
+    FakeSessionControl s;
+    platform::fake::FakeTimerFactory t;
+    platform::fake::FakeEventLog log;
+    FakeView v(d);
+    TfrmSDMain f(v, d, lib, s, t);
+    f.SetEventLog(log);
+    f.FormCreate();
+    f.FormShow();
+    t.Advance(kTimerInterval);
+    EXPECT_TRUE(c.hookAccepted ? log.events.empty() : v.closes == 1) << "nothing before the end";
+    lib.record.KeyCount = c.keys;
+    f.FClosedCount = c.closedWindows;
+    if (c.interviewGoes) d.Remove(interview);
+    t.Advance(kTimerInterval);
+    t.Advance(kTimerInterval);
+    f.FormDestroy();
+    EXPECT_EQ(v.closes, 1);
+    ASSERT_EQ(log.Codes(), std::vector<uint16_t>{c.code});
+    EXPECT_EQ(log.events[0].inserts, c.inserts);
+  }
 }
 
 TEST_F(LockDown, WaitsForTheInterviewThenGuardsItAndClosesWhenItHasGone) {

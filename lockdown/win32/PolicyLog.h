@@ -9,7 +9,7 @@
 
 namespace lockdown::win32 {
 
-inline constexpr const char* kPolicyLogFile = "QM_PELTO_lockdown.log";
+inline constexpr const char* kPolicyLogFile = kLogFileName;
 
 // Lines of the given program ("QM_PELTO_SD", "QM_PELTO").
 LogLine PolicyLog(const std::string& program);

@@ -2,6 +2,7 @@
 
 #include "lockdown/win32/PolicyLog.h"
 #include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32EventLog.h"
 #include "platform/win32/Win32Files.h"
 
 namespace lockdown::win32 {
@@ -22,7 +23,8 @@ int RestoreOnly() {
   // Started by hand while a lock-down runs, it must not undo that lock-down.
   if (LockdownRunning(desktop)) return 1;
   Win32LockPolicies policies("QM_PELTO_SD /restore");
-  return policies.Policies().Restore() ? 0 : 1;
+  platform::win32::Win32EventLog events;
+  return RestoreLeftBehind(policies.Policies(), events, "QM_PELTO_SD.exe /restore") ? 0 : 1;
 }
 
 }  // namespace lockdown::win32

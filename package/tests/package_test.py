@@ -36,6 +36,9 @@ ARGS_MISSING = ("PEL-TO ERROR: DAXO Tools Menu parameters missing.Please check D
 BROKER_KEY = "HKLM\\Software\\Kestro\\Broker"
 INSTALL_RECORD_KEY = "HKLM\\Software\\Kestro\\QMPELTO"
 UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+EVENT_SOURCE_KEY = "HKLM\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\QM_PELTO"
+# The administrative template beside the programs, as the package installs it.
+TEMPLATES = [os.path.join(*parts) for parts in make_package.TEMPLATES]
 # What a workstation's folder holds beside the programs: the interview program and the files
 # of past interviews. No uninstall may touch them.
 PATIENT_FILES = {"PELTO4.EXE": b"MZ the interview program\r\n",
@@ -173,8 +176,13 @@ class Package(Logs):
             self.expect(os.path.isfile(path), f"{name} was not installed in {folder}")
             self.expect(filecmp.cmp(path, os.path.join(bindir, name), shallow=False),
                         f"the installed {name} differs from {bindir}")
+        for name in TEMPLATES:
+            path = os.path.join(folder, "admx", name)
+            self.expect(os.path.isfile(path) and filecmp.cmp(
+                path, os.path.join(make_package.ADMX_DIR, name), shallow=False),
+                f"the template admx/{name} was not installed as it stands in the source")
         if only:
-            self.expect(sorted(os.listdir(folder)) == sorted(PROGRAMS),
+            self.expect(sorted(os.listdir(folder)) == sorted(PROGRAMS + ("admx",)),
                         f"the folder holds {sorted(os.listdir(folder))}")
 
     def file_versions(self, folder):
@@ -278,6 +286,17 @@ def scenario_install(p):
     p.install(msi, f"INSTALLDIR={target_win}")
     p.expect_programs(target)
     p.expect(p.registered(msi), "the product is registered")
+    # The event source names the installed program's message table (the system key is not
+    # split by bitness).
+    message_file = p.reg_query(EVENT_SOURCE_KEY, "EventMessageFile", "/reg:64")
+    p.expect(message_file is not None and message_file[0] == "REG_EXPAND_SZ" and
+             message_file[1].lower() == f"{target_win}\\QM_PELTO.exe".lower(),
+             f"the event source's message file: {message_file}")
+    p.expect(p.reg_query(EVENT_SOURCE_KEY, "TypesSupported", "/reg:64") == ("REG_DWORD", "0x7"),
+             "the event source's types")
+    for name in TEMPLATES:
+        p.expect(os.path.isfile(os.path.join(os.path.dirname(msi), "admx", name)),
+                 f"admx/{name} is not beside the package")
 
     run_installed(p, target)
 
@@ -289,6 +308,8 @@ def scenario_install(p):
     p.expect(not p.registered(msi), "the product is still registered")
     p.expect(p.reg_query(INSTALL_RECORD_KEY, "InstallDir", "/reg:32") is None,
              "the record of the folder outlived the removal")
+    p.expect(p.reg_query(EVENT_SOURCE_KEY, None, "/reg:64") is None,
+             "the event source outlived the removal")
 
 
 def run_installed(p, target):

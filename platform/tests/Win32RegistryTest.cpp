@@ -83,5 +83,28 @@ TEST_F(Win32RegistryTest, ReadsLongValuesWhole) {
   EXPECT_EQ(reg.OpenKeyReadOnly(RootKey::CurrentUser, key_)->ReadString("Big"), big);
 }
 
+TEST(Win32RegistryPolicies, ThePoliciesBranchIsReadWhereGroupPolicyWritesItInEitherBitness) {
+  // Group Policy writes in the system's own view; a 32-bit program's ordinary reads of
+  // Software go to WOW6432Node. Written here the way Group Policy does it, read as the
+  // programs read it.
+  const std::string path =
+      "Software\\Policies\\Kestro\\QMTest\\" +
+      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  HKEY raw = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
+                            KEY_WRITE | KEY_WOW64_64KEY, nullptr, &raw, nullptr),
+            ERROR_SUCCESS);
+  const char value[] = "gp-host";
+  RegSetValueExA(raw, "Server", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
+  RegCloseKey(raw);
+
+  Win32Registry reg;
+  const auto key = reg.OpenKeyReadOnly(RootKey::LocalMachine, path);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->ReadString("Server"), "gp-host");
+  EXPECT_TRUE(reg.DeleteKey(RootKey::LocalMachine, path));
+  EXPECT_EQ(reg.OpenKeyReadOnly(RootKey::LocalMachine, path), nullptr);
+}
+
 }  // namespace
 }  // namespace platform::win32

@@ -115,11 +115,26 @@ class Win32Key : public RegistryKey {
   HKEY key_;
 };
 
+// Group Policy writes the machine's policies in the system's own registry view; a 32-bit
+// program on 64-bit Windows would otherwise look for them under WOW6432Node, where nothing
+// puts them. (32-bit Windows ignores the flag.)
+REGSAM ViewOf(RootKey root, const std::string& relative) {
+  static const char kPolicies[] = "software\\policies\\";
+  if (root != RootKey::LocalMachine || relative.size() < sizeof kPolicies - 1) return 0;
+  for (size_t i = 0; i + 1 < sizeof kPolicies; ++i) {
+    const char c = relative[i];
+    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != kPolicies[i]) return 0;
+  }
+  return KEY_WOW64_64KEY;
+}
+
 }  // namespace
 
 std::unique_ptr<RegistryKey> Win32Registry::OpenKeyReadOnly(RootKey root, const std::string& path) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(RootHandle(root), Relative(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+  const std::string relative = Relative(path);
+  if (RegOpenKeyExA(RootHandle(root), relative.c_str(), 0, KEY_READ | ViewOf(root, relative), &key) !=
+      ERROR_SUCCESS)
     return nullptr;
   return std::make_unique<Win32Key>(key);
 }
@@ -131,16 +146,20 @@ std::unique_ptr<RegistryKey> Win32Registry::OpenKey(RootKey root, const std::str
   LONG rc;
   if (canCreate) {
     rc = RegCreateKeyExA(RootHandle(root), relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                         KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
+                         KEY_READ | KEY_WRITE | ViewOf(root, relative), nullptr, &key, nullptr);
   } else {
-    rc = RegOpenKeyExA(RootHandle(root), relative.c_str(), 0, KEY_READ | KEY_WRITE, &key);
+    rc = RegOpenKeyExA(RootHandle(root), relative.c_str(), 0,
+                       KEY_READ | KEY_WRITE | ViewOf(root, relative), &key);
   }
   if (rc != ERROR_SUCCESS) return nullptr;
   return std::make_unique<Win32Key>(key);
 }
 
 bool Win32Registry::DeleteKey(RootKey root, const std::string& path) {
-  return RegDeleteKeyA(RootHandle(root), Relative(path).c_str()) == ERROR_SUCCESS;
+  const std::string relative = Relative(path);
+  const REGSAM view = ViewOf(root, relative);
+  if (view != 0) return RegDeleteKeyExA(RootHandle(root), relative.c_str(), view, 0) == ERROR_SUCCESS;
+  return RegDeleteKeyA(RootHandle(root), relative.c_str()) == ERROR_SUCCESS;
 }
 
 }  // namespace platform::win32

@@ -1,5 +1,6 @@
 #pragma once
-// The registry port over the system registry (the program's own registry view).
+// The registry port over the system registry: the program's own registry view, but for the
+// machine's Policies branch, which is read in the system's view where Group Policy writes it.
 
 #include "platform/Registry.h"
 

@@ -7,7 +7,9 @@
 #include "base/Strings.h"
 #include "broker/tests/BrokerFixture.h"
 #include "dbaccess/BrokerChannel.h"
+#include "platform/EventCatalogue.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeEventLog.h"
 #include "platform/fake/FakeFiles.h"
 #include "platform/fake/FakeLocale.h"
 #include "session/PELTOFile.h"
@@ -69,6 +71,9 @@ class FilingTest : public broker::testing::BrokerFixture, protected testing::Fil
   }
 
   void File() { FilingDesk::File(channel, broker.Server(), broker.PipelineValidation, &progress); }
+  FilingContext Context() {
+    return FilingDesk::Context(channel, broker.Server(), broker.PipelineValidation, &progress);
+  }
   // How often the server was asked for a procedure since the test began.
   int Calls(const std::string& procedure) const {
     int n = 0;
@@ -360,6 +365,85 @@ TEST_F(FilingTest, ALostConnectionKeepsTheAnswersAndSavesTheRefusalsSoFar) {
   EXPECT_TRUE(file.Problems.Empty());
   EXPECT_EQ(Calls("MQR FILER"), 0);
   EXPECT_TRUE(dialogs.shown.empty());  // the show sequence shows the error
+}
+
+TEST_F(FilingTest, EachOutcomeIsOneEventWithRecordAndFieldNumbersButNoAnswer) {
+  namespace events = platform::events;
+  struct Case {
+    const char* what;
+    std::string answers;
+    std::set<std::string> refused;
+    std::string filerReply;
+    int hangUpAt;
+    uint16_t code;
+    std::vector<std::string> inserts;
+  };
+  const std::string kept = "KestroInput-20240305-140709.rejected.txt";
+  const Case cases[] = {
+      {"filed", Answers(), {}, "[Data]\r\n", -1, events::kFiled.code, {"5678", "216"}},
+      {"filed with late refusals",
+       Answers(),
+       {".16", "190"},
+       "[Data]\r\n",
+       -1,
+       events::kFiledWithRefusals.code,
+       {"5678", "216", ".16, 190", "ValErrors.txt"}},
+      {"an essential answer refused",
+       Answers(),
+       {".81"},
+       "[Data]\r\n",
+       -1,
+       events::kRecordDeleted.code,
+       {"an essential answer was refused", "5678", "was deleted", ".81", "ValErrors.txt", kept}},
+      {"the filing refused",
+       Answers(),
+       {},
+       "[BEGIN_mqERRORS]\r\n110^1^604^5678,^.05^\r\nLocked.\r\n[END_mqERRORS]\r\n",
+       -1,
+       events::kRecordDeleted.code,
+       {"the server refused the filing", "5678", "was deleted", "none", "ValErrors.txt", kept}},
+      {"incomplete",
+       Answers("127.0.0.1", 216),
+       {},
+       "[Data]\r\n",
+       -1,
+       events::kIncompleteFile.code,
+       {"KestroInput.txt", "216", kept, "ValErrors.txt"}},
+      {"another server",
+       Answers("HOST1"),
+       {},
+       "[Data]\r\n",
+       -1,
+       events::kOtherServer.code,
+       {"KestroInput.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::fake::FakeEventLog log;
+    for (const std::string& path : files.Paths()) files.Delete(path);
+    files.Put(kExchange, c.answers);
+    refused = c.refused;
+    filerReply = c.filerReply;
+    session.CleanUpAllowed = true;
+    FilingContext context = Context();
+    context.events = &log;
+    file.FileResults(context);
+    ASSERT_EQ(log.Codes(), std::vector<uint16_t>{c.code});
+    EXPECT_EQ(log.events[0].inserts, c.inserts);
+  }
+}
+
+TEST_F(FilingTest, ALostConnectionIsAnEventWithItsCodeAndWhereTheAnswersStay) {
+  hangUpAt = 20;
+  files.Put(kExchange, Answers());
+  platform::fake::FakeEventLog log;
+  FilingContext context = Context();
+  context.events = &log;
+  EXPECT_THROW(file.FileResults(context), broker::EBrokerError);
+  ASSERT_EQ(log.Codes(), std::vector<uint16_t>{platform::events::kFilingBroken.code});
+  ASSERT_EQ(log.events[0].inserts.size(), 3u);
+  EXPECT_EQ(log.events[0].inserts[2], "KestroInput.txt");
+  EXPECT_EQ(log.events[0].text.find(" v"), std::string::npos) << log.events[0].text;
 }
 
 }  // namespace

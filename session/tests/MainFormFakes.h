@@ -11,6 +11,7 @@
 #include "listctrls/fake/FakeNativeList.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeDesktop.h"
+#include "platform/fake/FakeEventLog.h"
 #include "platform/fake/FakeFiles.h"
 #include "platform/fake/FakeLocale.h"
 #include "platform/fake/FakeSessionControl.h"
@@ -153,8 +154,8 @@ struct FakeMainPorts {
     client = desktop.Add("TfrmFrame", "DAXO");
   }
   MainPorts Ports() {
-    return MainPorts{desktop,        registry, files,   clock,         locale,
-                     sessionControl, starter,  dialogs, statusWindows, splash};
+    return MainPorts{desktop, registry, files,         clock,  locale, sessionControl,
+                     starter, dialogs,  statusWindows, splash, &events};
   }
 
   Log log;
@@ -168,6 +169,7 @@ struct FakeMainPorts {
   FakeDialogs dialogs{log};
   FakeStatusWindows statusWindows{log};
   FakeSplash splash{log};
+  platform::fake::FakeEventLog events;
   platform::WindowId client = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include "broker/CodeRows.h"
 #include "broker/tests/BrokerFixture.h"
+#include "platform/EventCatalogue.h"
 #include "platform/MessageWait.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeDesktop.h"
@@ -754,6 +755,57 @@ TEST_F(MainFormTest, EveryCloseKeepsTheSessionAndDestructionDisconnects) {
   EXPECT_EQ(form.PELTOFile, nullptr);
   EXPECT_EQ(form.PELTOSession, nullptr);
   EXPECT_TRUE(sessionControl.requests.empty());
+}
+
+// --- the event log -------------------------------------------------------------------------
+
+TEST_F(MainFormTest, TheEventsOfRefusedStartsAndOfAHandOffSayWhatHappenedButNotForWhom) {
+  namespace events = platform::events;
+  platform::fake::FakeEventLog& reported = fakes.events;
+  {
+    TDM1 otherDm{process};
+    testing::FakeMainView otherView{log};
+    TfrmQMPELTOmain refused{otherView, otherDm, fakes.Ports()};
+    EXPECT_FALSE(refused.FormCreate({"a=1", "b=2", "c=3", "d=4"}));
+  }
+  desktop.Remove(client);
+  {
+    TDM1 otherDm{process};
+    testing::FakeMainView otherView{log};
+    TfrmQMPELTOmain refused{otherView, otherDm, fakes.Ports()};
+    EXPECT_FALSE(refused.FormCreate(FiveArguments()));
+  }
+  ASSERT_EQ(reported.Codes(),
+            (std::vector<uint16_t>{events::kArgumentsMissing.code, events::kNoDesktopClient.code}));
+  EXPECT_EQ(reported.events[0].inserts, std::vector<std::string>{"4"});
+
+  reported.events.clear();
+  desktop.Add("TfrmFrame", "DAXO");
+  Start();
+  view.program->combo.SetItemIndex(1);
+  form.btnStartPELTOClick();
+  ASSERT_EQ(reported.Codes(),
+            (std::vector<uint16_t>{events::kHandOffStarted.code, events::kInterviewEnded.code}));
+  EXPECT_EQ(reported.events[0].inserts,
+            (std::vector<std::string>{"KestroInput.txt", "started", "PELTO4.EXE"}));
+  for (const auto& event : reported.events) {
+    EXPECT_EQ(event.text.find("PATIENT"), std::string::npos) << event.text;
+    for (const std::string& insert : event.inserts)
+      for (const std::string& number : {form.UserSession->PatientIEN, form.UserSession->UserIEN})
+        EXPECT_EQ(insert.find(number), std::string::npos) << insert;
+  }
+}
+
+TEST_F(MainFormTest, AnInterviewThatCannotStartIsAnErrorEventAfterTheHandOffStarted) {
+  Start();
+  starter.errors[kFolder + "PELTO4.EXE"] = platform::kStartFileNotFound;
+  form.btnStartPELTOClick();
+  ASSERT_EQ(fakes.events.Codes(),
+            (std::vector<uint16_t>{platform::events::kHandOffStarted.code,
+                                   platform::events::kInterviewNotStarted.code}));
+  EXPECT_EQ(fakes.events.events[1].inserts,
+            (std::vector<std::string>{"PELTO4.EXE", std::to_string(platform::kStartFileNotFound),
+                                      "errorlist.txt"}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/CallbackErrors.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32EventLog.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Net.h"
 #include "platform/win32/Win32Processes.h"
@@ -63,7 +64,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   // A lock-down that could not restore its policies (killed, or the power gone) left them set;
   // while one still runs they are its own.
   lockdown::win32::Win32LockPolicies lockPolicies("QM_PELTO");
-  if (!lockdown::LockdownRunning(desktop)) lockPolicies.Policies().Restore();
+  platform::win32::Win32EventLog events;
+  if (!lockdown::LockdownRunning(desktop))
+    lockdown::RestoreLeftBehind(lockPolicies.Policies(), events, "QM_PELTO.exe");
   session::win32::ApplicationWindow applicationWindow;
   applicationWindow.CreateHidden(session::kApplicationTitle);
 
@@ -94,7 +97,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     session::TDM1 DM1(process);
     ui::Made<session::win32::MainForm> frmQMPELTOmain(
         DM1, session::MainPorts{desktop, registry, files, clock, locale, sessionControl, starter,
-                                dialogs, statusWindows, *splash});
+                                dialogs, statusWindows, *splash, &events});
     frmQMPELTOmain.OnAbout = [&] { session::win32::ShowAbout(files, locale); };
     if (!frmQMPELTOmain.CreateForm(ProgramArguments())) return;
     statusWindows.SetOwner(frmQMPELTOmain.ui::Window::Handle());

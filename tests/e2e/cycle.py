@@ -21,8 +21,9 @@ import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from winesession import (PREFIX, Failure, Logs, WineSession, end_started,  # noqa: E402,F401
-                         quiet_session, wine_processes, winpath)
+from winesession import (EVENTLOG_DEBUG, PREFIX, Failure, Logs, WineSession,  # noqa: E402,F401
+                         end_started, eventlog_events, quiet_session, wine_processes,
+                         winpath)
 from winesession import own_processes as own_processes_of  # noqa: E402
 MAIN_TITLE = "PEL-TO Kestro Interface"
 APP_TITLE = "PELTO"
@@ -229,7 +230,7 @@ class Session(WineSession):
         self.wait(lambda: self.has("bystander.log", "ready"), "the other program of the session")
 
     def desktop(self, patient="1", user=DEMO_USER_IEN, port=None, args=None, start=True,
-                cwd=None, server="127.0.0.1", log="desktop.log"):
+                cwd=None, server="127.0.0.1", log="desktop.log", debug=None):
         """The desktop client stand-in, which starts QM_PELTO.exe with its five arguments."""
         options = ["--log", winpath(self.path(log))]
         if args is not None:
@@ -239,7 +240,9 @@ class Session(WineSession):
                         "--user", user]
         if not start:
             options.append("--no-start")
-        proc = self.wine(self.ipath("desktop_standin.exe"), options, tag="desktop", cwd=cwd)
+        # The programs it starts inherit the debug channels and write to its error output.
+        proc = self.wine(self.ipath("desktop_standin.exe"), options, tag="desktop", cwd=cwd,
+                         env_extra={"WINEDEBUG": debug} if debug else None)
         self.wait(lambda: self.has_prefix(log, "ready"), "the desktop stand-in")
         return proc
 

@@ -20,8 +20,8 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from winesession import (PREFIX, Failure, WineSession, run_scenario,  # noqa: E402
-                         wine_processes, winpath)
+from winesession import (EVENTLOG_DEBUG, PREFIX, Failure, WineSession,  # noqa: E402
+                         eventlog_events, run_scenario, wine_processes, winpath)
 from winesession import own_processes as own_processes_of  # noqa: E402
 
 # Our programs; none of them may outlive a scenario.
@@ -68,8 +68,9 @@ class Scenario(WineSession):
         self.probe = self.watch("watch", "probe.log")
 
     def start_lockdown(self, cwd=None, exe="QM_PELTO_SD.exe"):
-        # The window trace shows each system command that reaches the hidden button.
-        return self.wine(exe, cwd=cwd, tag="sd", debug="-all,trace+win")
+        # The window trace shows each system command that reaches the hidden button; the event
+        # log's channel shows what the lock-down reported.
+        return self.wine(exe, cwd=cwd, tag="sd", debug="-all,trace+win," + EVENTLOG_DEBUG)
 
     def start_pelto4(self, *args):
         return self.wine("PELTO4.EXE", ["--log", winpath(self.path("pelto4.log")),
@@ -300,6 +301,9 @@ def scenario_keys(s):
     press("q")
     s.wait_session_end()
     s.expect(s.screen_savers() == 10, "the tenth key starts the screen saver too")
+    # One event: the session ended after tampering, with the count and the limit.
+    events = eventlog_events(s.path("sd.err"))
+    s.expect(events == [(401, "warning", ["10", "10"])], f"the lock-down's events: {events}")
     s.expect(not any("menu=1" in line for line in s.lines("probe.log")),
              "a popup menu was shown")
     print(f"screenshot: {shot}")
@@ -375,6 +379,8 @@ def scenario_interview(s):
     # The probe saw the lock-down window until after the interview windows went.
     sd_gone = [t for t, e in s.events("probe.log") if "sd=0" in e and t > shown]
     s.expect(sd_gone and sd_gone[0] >= gone, "the lock-down window closed before the interview")
+    events = eventlog_events(s.path("sd.err"))
+    s.expect(events == [(400, "information", [])], f"the lock-down's events: {events}")
     print(f"lock-down window closed {sd_gone[0] - gone} ms after the interview windows")
 
 
@@ -391,6 +397,8 @@ def scenario_missing_dll(s):
     s.wait(lambda: s.has("box.log", "pressed"), "the message box")
     s.expect(s.has("box.log", f"box {HOOK_FAILED}"), f"the message: {s.lines('box.log')}")
     s.wait_session_end()
+    events = eventlog_events(s.path("sd.err"))
+    s.expect(events == [(403, "error", ["QM_PELTO_KH.DLL"])], f"the lock-down's events: {events}")
     s.expect(not s.has("pelto4.log", "gone"), "the log-off, not the interview, ended PELTO4")
 
 

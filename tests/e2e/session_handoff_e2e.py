@@ -83,6 +83,41 @@ def handoff(s, date_format):
     s.expect(s.calls("JVAPI NEW PEL") == 0, "something was filed before the interview")
 
 
+def scenario_events(s):
+    """The event log of one whole cycle, as Wine's eventlog channel shows it: the hand-off and
+    the interview's end from QM_PELTO.exe, the lock-down's end of the session when the patient
+    has finished, and at the next start the filing with its record number; no event holds the
+    patient's name."""
+    open_session(s)
+    s.pelto4_script("--finish-after-ms 4000", "--clients 1")
+    debug = "-all," + cycle.EVENTLOG_DEBUG
+    s.desktop(patient="2", debug=debug)
+    s.main_ready(PATIENTS["2"])
+    choose(s, "PTSD", "SMITH,M")
+    start_new_pel(s)
+    s.wait(lambda: s.has_prefix("pelto4.log", "shown"), "the interview")
+    s.wait_session_end()
+    s.begin_session(fresh_settings=False)
+    s.desktop(patient="2", debug=debug, log="desktop-next.log")
+    s.main_ready(PATIENTS["2"])
+    s.expect(s.calls("MQR FILER") == 1, "the answers were not filed")
+    events = cycle.eventlog_events(s.path("desktop.err"))
+    with open(s.path("events.txt"), "w") as f:
+        f.write("".join(f"{code} {level} {inserts}\n" for code, level, inserts in events))
+    seen = [(code, inserts) for code, _, inserts in events]
+    # QM_PELTO.exe and the lock-down end the session side by side: either may report first.
+    lockdown_end = (400, [])
+    s.expect(lockdown_end in seen, f"no lock-down event in {seen}")
+    seen.remove(lockdown_end)
+    s.expect(seen == [(200, ["KestroInput.txt", "started", "PELTO4.EXE"]),
+                      (201, ["PELTO4.EXE"]), (300, ["1", "216"])], f"the events: {events}")
+    for code, _, inserts in events:
+        for text in inserts:
+            s.expect(PATIENTS["2"] not in text and "WILLIAMS" not in text,
+                     f"event {code} names the patient: {text}")
+    print("events: " + "; ".join(f"{code} {level} {inserts}" for code, level, inserts in events))
+
+
 def lockdown_windows(s):
     """How often the lock-down window has appeared."""
     return sum(1 for _, t in s.window_events() if t == "appear TfrmSDMain/Wardlock")
@@ -184,6 +219,7 @@ SCENARIOS = {
     "handoff_no_orderer": scenario_handoff_no_orderer,
     "watchdog_restart": lambda s: watchdog(s, restart_fails=False),
     "watchdog_restart_fails": lambda s: watchdog(s, restart_fails=True),
+    "events": scenario_events,
 }
 
 

@@ -6,6 +6,7 @@ starts with the wall-clock time in milliseconds), starting a Wine session for a 
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import time
@@ -69,6 +70,38 @@ def end_started(procs):
             proc.wait(timeout=30)
         except subprocess.TimeoutExpired:
             pass
+
+
+# Wine's ReportEvent: the call (with its message id) on the advapi channel's fixme class, then
+# each insert string on the eventlog channel. Programs run with this to have both.
+EVENTLOG_DEBUG = "+eventlog,fixme+advapi"
+_REPORT = re.compile(r"^([0-9a-f]+):fixme:advapi:ReportEventA \(\w+,0x(\w+),0x\w+,0x(\w+),")
+_INSERT = re.compile(r'^([0-9a-f]+):(?:trace|warn|err):eventlog:ReportEventW L"(.*)"$')
+
+
+def eventlog_events(path):
+    """[(event id as the event viewer shows it, level name, [insert strings])] of the events a
+    program (or the programs sharing one error output) reported, in order."""
+    levels = {"0004": "information", "0002": "warning", "0001": "error"}
+    found, open_by_thread = [], {}
+    try:
+        with open(path, errors="replace") as f:
+            lines = f.read().splitlines()
+    except FileNotFoundError:
+        return []
+    for line in lines:
+        m = _REPORT.match(line)
+        if m:
+            event = (int(m.group(3), 16) & 0xFFFF, levels.get(m.group(2), m.group(2)), [])
+            found.append(event)
+            open_by_thread[m.group(1)] = event
+            continue
+        m = _INSERT.match(line)
+        if m and m.group(1) in open_by_thread:
+            text = m.group(2)
+            # A string's lines come one a line, each with its line break escaped.
+            open_by_thread[m.group(1)][2].append(text[:-2] if text.endswith("\\n") else text)
+    return found
 
 
 class Logs:
