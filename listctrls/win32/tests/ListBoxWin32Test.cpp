@@ -188,6 +188,21 @@ std::vector<Row> ReaderRows(HWND list) {
 TEST_F(ListBoxWin32Test, AReaderHearsTheShownTextsChecksSelectionAndHiddenSynonyms) {
   CoInitialize(nullptr);
   {
+    // The 64-bit Wine of the test machine gives no accessible object even for the system's own
+    // controls: there is nothing of ours to test then.
+    const HWND plain = CreateWindowA("STATIC", "plain", WS_CHILD, 0, 0, 10, 10, host, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+    IAccessible* acc = nullptr;
+    const bool given = SUCCEEDED(AccessibleObjectFromWindow(plain, OBJID_CLIENT, IID_IAccessible,
+                                                            reinterpret_cast<void**>(&acc)));
+    if (acc != nullptr) acc->Release();
+    DestroyWindow(plain);
+    if (!given) {
+      CoUninitialize();
+      GTEST_SKIP() << "the system gives no accessible objects here";
+    }
+  }
+  {
     TKXListBoxWnd list(host, 10, RECT{10, 10, 210, 150}, true);
     list.Model().SetPieces("2");
     list.Model().SetHideSynonyms(true);
