@@ -85,8 +85,8 @@ def handoff(s, date_format):
 
 def scenario_events(s):
     """The event log of one whole cycle, as Wine's eventlog channel shows it: the hand-off and
-    the interview's end from QM_PELTO.exe, the lock-down's end of the session when the patient
-    has finished, and at the next start the filing with its record number; no event holds the
+    the interview's end from QM_PELTO.exe, the lock-down's end of the session when it is the
+    first to end it, and at the next start the filing with its record number; no event holds the
     patient's name."""
     open_session(s)
     s.pelto4_script("--finish-after-ms 4000", "--clients 1")
@@ -105,10 +105,15 @@ def scenario_events(s):
     with open(s.path("events.txt"), "w") as f:
         f.write("".join(f"{code} {level} {inserts}\n" for code, level, inserts in events))
     seen = [(code, inserts) for code, _, inserts in events]
-    # QM_PELTO.exe and the lock-down end the session side by side: either may report first.
+    # QM_PELTO.exe and the lock-down end the session side by side, and whichever asks first
+    # ends it: the lock-down's report comes only when its tick came first, so it may be missing
+    # here (the lock-down's own scenarios assert it); when it is there, it is the patient's end.
     lockdown_end = (400, [])
-    s.expect(lockdown_end in seen, f"no lock-down event in {seen}")
-    seen.remove(lockdown_end)
+    s.expect(seen.count(lockdown_end) <= 1 and
+             all(entry == lockdown_end for entry in seen if entry[0] // 100 == 4),
+             f"the lock-down's events: {seen}")
+    if lockdown_end in seen:
+        seen.remove(lockdown_end)
     s.expect(seen == [(200, ["KestroInput.txt", "started", "PELTO4.EXE"]),
                       (201, ["PELTO4.EXE"]), (300, ["1", "216"])], f"the events: {events}")
     for code, _, inserts in events:
