@@ -725,6 +725,38 @@ TEST_F(MainFormTest, UnfiledAnswersStopTheHandOffBeforeAnythingHappens) {
   EXPECT_EQ(view.closes, 0);
 }
 
+// "Start new PEL" against each state the answers can be in: what waits to be filed (with or
+// without a journal of a filing cut short) stops it and stays as it was; answers set aside by an
+// earlier start are not in its way and are not touched by its clean-up.
+TEST_F(MainFormTest, StartNewPELLeavesTheAnswersOfEveryStateAsTheyWere) {
+  const std::string answersFile = kFolder + "KestroInput.txt";
+  const std::string journalFile = kFolder + "KestroInput.journal";
+  const std::string asideFile = kFolder + "KestroInput-20240305-140709.rejected.txt";
+  const std::string answers = "127.0.0.1\r\nL1^.02^`7^\r\n";
+  const std::string journal =
+      "QM_PELTO FILING JOURNAL 1\r\nSERVER=127.0.0.1\r\nANSWERS=24,00000000\r\nRECORD=5678\r\n"
+      "STEP=SENT\r\n";
+  const struct {
+    const char* state;
+    std::vector<std::pair<std::string, std::string>> files;
+    bool started;
+  } rows[] = {
+      {"waiting", {{answersFile, answers}}, false},
+      {"half filed", {{answersFile, answers}, {journalFile, journal}}, false},
+      {"set aside", {{asideFile, answers}}, true},
+  };
+  // One window for all rows: a refused start changes nothing, and the one that starts is last.
+  Start();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.state);
+    for (const std::string& path : {answersFile, journalFile, asideFile}) files.Delete(path);
+    for (const auto& [path, text] : row.files) files.Put(path, text);
+    form.btnStartPELTOClick();
+    EXPECT_EQ(!starter.requests.empty(), row.started);
+    for (const auto& [path, text] : row.files) EXPECT_EQ(files.Contents(path), text) << path;
+  }
+}
+
 TEST_F(MainFormTest, AnInterviewThatCannotStartIsListedAndTheSessionLeftAlone) {
   Start();
   starter.errors[kFolder + "PELTO4.EXE"] = platform::kStartFileNotFound;
