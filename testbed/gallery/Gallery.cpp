@@ -13,6 +13,7 @@
 #include "platform/CallbackErrors.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
+#include "ui/Focus.h"
 #include "ui/Window.h"
 #include "ui/WindowDpi.h"
 
@@ -72,10 +73,16 @@ class TfrmGallery : public ui::Form {
     SetTimer(Handle(), kStatusTimer, 100, nullptr);
   }
 
-  void FocusLong() { SetFocus(longCombo_->Edit()); }
+  void FocusLong() {
+    focus_.SetInitial(longCombo_->Edit());
+    SetFocus(longCombo_->Edit());
+  }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    // As the programs' forms do: an activation that comes after the focus was set (a busy
+    // display activates late) gives the focus back to the control that had it.
+    if (focus_.HandleMessage(Handle(), message, wParam)) return 0;
     if (message == WM_TIMER && wParam == kStatusTimer) {
       platform::GuardCallback([&] { ReportStatus(); });
       return 0;
@@ -163,6 +170,7 @@ class TfrmGallery : public ui::Form {
   const ui::Dpi dpi_ = ui::SystemDpi();
   fake::NameSource names_;
   std::unique_ptr<TKXComboBoxWnd> shortCombo_, longCombo_, checkCombo_;
+  ui::FocusKeeper focus_;
   std::string lastTitle_;
   int requests_ = 0;
 };

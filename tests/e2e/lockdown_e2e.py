@@ -190,7 +190,10 @@ class Scenario(WineSession):
 
     def wait_session_end(self, timeout=60.0):
         """Waits until every process of the Wine session has gone, as the log-off does."""
-        self.wait(lambda: not wine_processes(), "the end of the Wine session", timeout)
+        try:
+            self.wait(lambda: not wine_processes(), "the end of the Wine session", timeout)
+        except Failure:
+            raise Failure(f"the Wine session did not end: {wine_processes()}")
         return time.time()
 
     def xid(self, title):

@@ -24,8 +24,16 @@ def winpath(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+# Wine's desktop menu builder: explorer starts it with each Wine session. ./run disables it
+# (WINEDLLOVERRIDES), yet on a busy machine its process can still start and then hang before it
+# runs, where no log-off ends it. It is not a program of the session's, and no scenario waits for
+# its end.
+NOT_OF_THE_SESSION = ("winemenubuilder.exe",)
+
+
 def wine_processes():
-    """(pid, command line) of every process of this Wine prefix but the server."""
+    """(pid, command line) of every process of this Wine prefix but the server and Wine's menu
+    builder."""
     found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -40,6 +48,8 @@ def wine_processes():
                 continue
             with open(f"/proc/{entry}/cmdline", "rb") as f:
                 cmd = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+            if any(name in cmd.lower() for name in NOT_OF_THE_SESSION):
+                continue
             found.append((int(entry), cmd))
         except OSError:
             continue
