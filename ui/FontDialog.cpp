@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/win32/LateBound.h"
+
 namespace ui {
 namespace {
 
@@ -35,7 +37,11 @@ bool ChooseFontDialog(HWND owner, PointFont& font) {
   cf.hwndOwner = owner;
   cf.lpLogFont = &lf;
   cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
-  if (!ChooseFontA(&cf)) return false;
+  // The dialog's library, and the printing and shell libraries it needs, load when it is asked
+  // for: the sign-on's properties window is rarely opened.
+  static platform::win32::LateBound<decltype(&ChooseFontA)> chooseFont("comdlg32.dll",
+                                                                       "ChooseFontA");
+  if (!chooseFont || !chooseFont.get()(&cf)) return false;
   font.name = lf.lfFaceName;
   font.points = cf.iPointSize / 10;
   return true;

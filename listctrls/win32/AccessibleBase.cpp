@@ -1,6 +1,37 @@
 #include "listctrls/win32/AccessibleBase.h"
 
+#include "platform/win32/LateBound.h"
+
 namespace listctrls::win32 {
+namespace {
+
+platform::win32::LateBound<decltype(&CreateStdAccessibleObject)> g_standardObject(
+    "oleacc.dll", "CreateStdAccessibleObject");
+platform::win32::LateBound<decltype(&AccessibleObjectFromWindow)> g_objectOfWindow(
+    "oleacc.dll", "AccessibleObjectFromWindow");
+platform::win32::LateBound<decltype(&LresultFromObject)> g_resultOfObject("oleacc.dll",
+                                                                          "LresultFromObject");
+platform::win32::LateBound<decltype(&SysAllocStringLen)> g_allocateBstr("oleaut32.dll",
+                                                                        "SysAllocStringLen");
+platform::win32::LateBound<decltype(&SysStringLen)> g_bstrLength("oleaut32.dll", "SysStringLen");
+
+}  // namespace
+
+HRESULT StandardObject(HWND window, REFIID id, void** out) {
+  *out = nullptr;
+  if (!g_standardObject) return E_FAIL;
+  return g_standardObject.get()(window, OBJID_CLIENT, id, out);
+}
+
+HRESULT ObjectOfWindow(HWND window, REFIID id, void** out) {
+  *out = nullptr;
+  if (!g_objectOfWindow) return E_FAIL;
+  return g_objectOfWindow.get()(window, OBJID_CLIENT, id, out);
+}
+
+UINT BstrLength(BSTR text) {
+  return g_bstrLength ? g_bstrLength.get()(text) : 0;
+}
 
 std::string WindowText(HWND window) {
   const int length = GetWindowTextLengthA(window);
@@ -13,7 +44,7 @@ std::string WindowText(HWND window) {
 BSTR ToBstr(const std::string& text) {
   const int n =
       MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  BSTR b = SysAllocStringLen(nullptr, static_cast<UINT>(n));
+  BSTR b = g_allocateBstr ? g_allocateBstr.get()(nullptr, static_cast<UINT>(n)) : nullptr;
   if (b != nullptr && n > 0)
     MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), b, n);
   return b;
@@ -32,7 +63,7 @@ std::string RawLabel(HWND control) {
 HRESULT AccessibleBase::QueryInterface(REFIID id, void** out) {
   if (out == nullptr) return E_POINTER;
   if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) ||
-      IsEqualIID(id, IID_IAccessible)) {
+      IsEqualIID(id, __uuidof(IAccessible))) {
     *out = static_cast<IAccessible*>(this);
     AddRef();
     return S_OK;
@@ -69,7 +100,8 @@ HRESULT AccessibleBase::get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) {
 }
 
 LRESULT AccessibleBase::Answer(WPARAM wParam) {
-  const LRESULT result = LresultFromObject(IID_IAccessible, wParam, this);
+  const LRESULT result =
+      g_resultOfObject ? g_resultOfObject.get()(__uuidof(IAccessible), wParam, this) : 0;
   Release();
   return result;
 }

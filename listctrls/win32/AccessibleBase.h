@@ -11,6 +11,14 @@
 
 namespace listctrls::win32 {
 
+// The accessibility and automation libraries, loaded when a reader first asks
+// (platform/win32/LateBound.h): a start without a reader does not load them. For the same reason
+// the interface's identity is the compiler's (__uuidof(IAccessible)): the 64-bit import library's
+// IID_IAccessible is imported from the accessibility library.
+HRESULT StandardObject(HWND window, REFIID id, void** out);
+HRESULT ObjectOfWindow(HWND window, REFIID id, void** out);
+UINT BstrLength(BSTR text);
+
 std::string WindowText(HWND window);
 BSTR ToBstr(const std::string& text);
 inline bool IsSelf(const VARIANT& child) {

@@ -12,8 +12,7 @@ namespace {
 class ComboAccessible final : public AccessibleBase {
  public:
   explicit ComboAccessible(const ComboParts& parts) : parts_(parts) {
-    CreateStdAccessibleObject(parts.combo, OBJID_CLIENT, IID_IAccessible,
-                              reinterpret_cast<void**>(&standard_));
+    StandardObject(parts.combo, __uuidof(IAccessible), reinterpret_cast<void**>(&standard_));
   }
   ~ComboAccessible() override {
     if (standard_ != nullptr) standard_->Release();
@@ -36,8 +35,7 @@ class ComboAccessible final : public AccessibleBase {
     if (!Alive()) return RPC_E_DISCONNECTED;
     if (child.vt != VT_I4 || child.lVal != 1 || parts_.list == nullptr) return E_INVALIDARG;
     // The list is the system's own list box object: its items are the native texts.
-    return AccessibleObjectFromWindow(parts_.list, OBJID_CLIENT, IID_IDispatch,
-                                      reinterpret_cast<void**>(out));
+    return ObjectOfWindow(parts_.list, IID_IDispatch, reinterpret_cast<void**>(out));
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
     if (name == nullptr) return E_POINTER;
@@ -165,7 +163,7 @@ class ComboAccessible final : public AccessibleBase {
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
     if (!Alive()) return RPC_E_DISCONNECTED;
     if (!IsSelf(child) || value == nullptr) return E_INVALIDARG;
-    const int length = static_cast<int>(SysStringLen(value));
+    const int length = static_cast<int>(BstrLength(value));
     const int n = WideCharToMultiByte(CP_ACP, 0, value, length, nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(CP_ACP, 0, value, length, text.data(), n, nullptr, nullptr);

@@ -10,8 +10,7 @@ namespace {
 class ListAccessible final : public AccessibleBase {
  public:
   ListAccessible(HWND list, HWND namedBy) : list_(list), namedBy_(namedBy) {
-    CreateStdAccessibleObject(list, OBJID_CLIENT, IID_IAccessible,
-                              reinterpret_cast<void**>(&standard_));
+    StandardObject(list, __uuidof(IAccessible), reinterpret_cast<void**>(&standard_));
   }
   ~ListAccessible() override {
     if (standard_ != nullptr) standard_->Release();

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "platform/win32/LateBound.h"
 #include "platform/win32/Win32MessageWait.h"
 #include "platform/win32/Win32Processes.h"
 
@@ -21,7 +22,9 @@ int Open(const StartRequest& request, HANDLE& process) {
   info.lpFile = request.file.c_str();
   info.lpDirectory = request.folder.empty() ? nullptr : request.folder.c_str();
   info.nShow = ShowWindowCommand(request.show);
-  if (!ShellExecuteExA(&info)) {
+  // The shell's library, and the many it needs, load with the first start of a program.
+  static LateBound<decltype(&ShellExecuteExA)> shellExecute("shell32.dll", "ShellExecuteExA");
+  if (!shellExecute || !shellExecute.get()(&info)) {
     const auto code = reinterpret_cast<INT_PTR>(info.hInstApp);
     if (code > 0 && code <= 32) return static_cast<int>(code);
     const DWORD error = GetLastError();

@@ -16,6 +16,7 @@
 #include "lockdown/LockPolicies.h"
 #include "lockdown/win32/Win32LockPolicies.h"
 #include "platform/CallbackErrors.h"
+#include "platform/win32/LateBound.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32EventLog.h"
@@ -58,9 +59,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   if (session::AnotherInstanceRuns(instanceLock, desktop, files.ExecutablePath(),
                                    session::kApplicationTitle))
     return 0;
-  // Screen readers in other processes call the combo boxes' and lists' accessible objects
-  // through COM: the user-interface thread is their apartment.
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   // A lock-down that could not restore its policies (killed, or the power gone) left them set;
   // while one still runs they are its own.
   lockdown::win32::Win32LockPolicies lockPolicies("QM_PELTO");
@@ -73,6 +71,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   platform::win32::Win32Clock clock;
   platform::win32::Win32Locale locale;
   std::unique_ptr<session::SplashControl> splash = session::win32::ShowSplash(clock);
+  // Screen readers in other processes call the combo boxes' and lists' accessible objects
+  // through COM: the user-interface thread is their apartment. It is set up while the splash
+  // shows (its libraries take a while to load), before the main window and its controls exist.
+  // COM's libraries load here, not with the program.
+  platform::win32::LateBound<decltype(&CoInitializeEx)> initialiseCom("ole32.dll",
+                                                                      "CoInitializeEx");
+  platform::win32::LateBound<decltype(&CoUninitialize)> uninitialiseCom("ole32.dll",
+                                                                        "CoUninitialize");
+  const HRESULT com =
+      initialiseCom ? initialiseCom.get()(nullptr, COINIT_APARTMENTTHREADED) : E_FAIL;
 
   platform::win32::Win32Net net;
   platform::win32::Win32Registry registry;
@@ -106,6 +114,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     result = 0;
   });
   dbaccess::SetMessageWindows(nullptr);
-  if (SUCCEEDED(com)) CoUninitialize();
+  if (SUCCEEDED(com) && uninitialiseCom) uninitialiseCom.get()();
   return result;
 }

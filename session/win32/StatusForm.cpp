@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/LateBound.h"
 #include "session/win32/SplashForm.h"
 #include "session/win32/WindowPlace.h"
 #include "ui/Controls.h"
@@ -23,10 +24,13 @@ constexpr ui::Box kLblProgress{5, 5, 272, 20};
 constexpr ui::Box kProgressBar1{4, 29, 270, 21};
 constexpr int kLabelPoints = 10;
 
+// The common controls load with the first progress window, not before the splash at each start.
 void LoadProgressBarClass() {
   static const bool loaded = [] {
+    static platform::win32::LateBound<decltype(&InitCommonControlsEx)> initialise(
+        "comctl32.dll", "InitCommonControlsEx");
     INITCOMMONCONTROLSEX init{sizeof(init), ICC_PROGRESS_CLASS};
-    return InitCommonControlsEx(&init) != 0;
+    return initialise && initialise.get()(&init) != 0;
   }();
   (void)loaded;
 }
