@@ -184,27 +184,57 @@ void TKXComboBox::MatchTypedText() {
   }
   if (listItemsOnly_ && index < 0 && !typed.empty()) {
     // The typed character is refused: back to what matched before.
-    FlagScope self(fromSelf_);
-    const int again = list_.SelectPrefix(lastInput_);
+    int again = -1;
+    {
+      FlagScope self(fromSelf_);
+      again = list_.SelectPrefix(lastInput_);
+    }
     const std::string shown = EditTextFor(again);
-    view_.SetEditText(shown);
-    if (!checkBoxes_)
-      view_.SetSelection(Length(shown), std::min(Length(lastInput_), Length(shown)));
+    if (checkBoxes_)
+      ShowFromSelf(shown);
+    else
+      WriteCompletion(shown, Length(lastInput_), lastInput_, Length(lastInput_));
     return;
   }
-  {
+  if (index < 0) {
     FlagScope self(fromSelf_);
-    if (index < 0) {
-      view_.SetEditText(checkBoxes_ ? EditTextFor(-1) : typed);
-      view_.SetSelection(Length(typed), Length(typed));
-    } else {
-      const std::string shown = EditTextFor(index);
-      view_.SetEditText(shown);
-      lastInput_ = typed;
-      if (!checkBoxes_) view_.SetSelection(Length(shown), std::min(Length(typed), Length(shown)));
-    }
+    view_.SetEditText(checkBoxes_ ? EditTextFor(-1) : typed);
+    view_.SetSelection(Length(typed), Length(typed));
+  } else if (checkBoxes_) {
+    ShowFromSelf(EditTextFor(index));
+    lastInput_ = typed;
+  } else {
+    if (!WriteCompletion(EditTextFor(index), Length(typed), text, caret)) return;
+    lastInput_ = typed;
   }
   if (!checkBoxes_ && OnChange) OnChange();
+}
+
+bool TKXComboBox::WriteCompletion(const std::string& shown, int typedLength,
+                                  const std::string& before, int caret) {
+  const int start = std::min(typedLength, Length(shown));
+  {
+    FlagScope self(fromSelf_);
+    view_.SetEditText(shown);
+    view_.SetSelection(Length(shown), start);
+  }
+  if (view_.EditText() == shown && view_.SelStart() == start && view_.SelEnd() == Length(shown))
+    return true;
+  // The edit did not take the completion as written (a key of the user's got in between, or
+  // the selection met a shorter text). Left so, the next key would be typed into the middle of
+  // the name: the edit gets back what the user had typed, and the next pause tries again.
+  {
+    FlagScope self(fromSelf_);
+    view_.SetEditText(before);
+    view_.SetSelection(caret, caret);
+  }
+  lastSearched_.clear();
+  changePending_ = true;
+  if (refusedAtPresses_ != keyPresses_) {
+    refusedAtPresses_ = keyPresses_;
+    ArmPauseTimer();
+  }
+  return false;
 }
 
 void TKXComboBox::EditKeyDown(int key) {

@@ -28,6 +28,7 @@ class ComboView {
   virtual std::string EditText() const = 0;
   virtual void SetEditText(const std::string& text) = 0;
   virtual int SelStart() const = 0;
+  virtual int SelEnd() const = 0;  // the larger end
   virtual void SetSelection(int anchor, int caret) = 0;
   virtual void PostSelectAll() = 0;
   virtual void FocusEdit() = 0;
@@ -135,6 +136,11 @@ class TKXComboBox : public ListHost {
   void ArmPauseTimer();
   void StopPauseTimer() { timer_->SetEnabled(false); }
   void ShowFromSelf(const std::string& text);
+  // Shows a completion with the part after the first typedLength characters selected, then
+  // reads the edit back. An edit that does not hold it so gets `before` again, with the caret
+  // at `caret`, and the next pause searches anew; false then.
+  bool WriteCompletion(const std::string& shown, int typedLength, const std::string& before,
+                       int caret);
 
   TKXListBox& list_;
   ComboView& view_;
@@ -157,6 +163,9 @@ class TKXComboBox : public ListHost {
   // Counts the keys pressed, so that a search can tell whether the user typed on while it
   // looked for the completion (a data request may take a while).
   unsigned keyPresses_ = 0;
+  // The key count at the last completion the edit did not hold: one more pause is armed for
+  // it, not one after every refusal of an edit that keeps refusing.
+  unsigned refusedAtPresses_ = ~0u;
   bool changePending_ = false;
   std::string lastInput_;
   std::string lastSearched_;

@@ -19,8 +19,10 @@ class FakeComboView : public ComboView {
     if (changed && combo != nullptr) combo->EditChanged();
   }
   int SelStart() const override { return std::min(anchor, caret); }
+  int SelEnd() const override { return std::max(anchor, caret); }
   void SetSelection(int a, int c) override {
-    const int n = static_cast<int>(text.size());
+    int n = static_cast<int>(text.size());
+    if (selectionLimit >= 0) n = std::min(n, selectionLimit);
     anchor = std::clamp(a, 0, n);
     caret = std::clamp(c, 0, n);
   }
@@ -82,6 +84,9 @@ class FakeComboView : public ComboView {
   TKXComboBox* combo = nullptr;
   std::string text;
   int anchor = 0, caret = 0;
+  // From 0 up, selections clamp there, as they do in an edit that holds only that many
+  // characters when the selection reaches it.
+  int selectionLimit = -1;
   bool selectAllPosted = false, editFocused = false;
   bool panelShown = false, captured = false, checkBoxMode = false;
   int listHeight = 0, panelHeight = 0, pressed = 0;

@@ -237,6 +237,57 @@ TEST_F(ComboBoxTest, TypingOnDuringTheSearchKeepsTheOldCompletionOut) {
   EXPECT_EQ(changes, 1);
 }
 
+// A completion the edit does not hold with the completed part selected is not left there: the
+// next key would be typed into the middle of the name. The edit gets back what the user typed,
+// and the next pause tries again.
+TEST_F(ComboBoxTest, ACompletionTheEditDoesNotHoldSelectedIsTakenBack) {
+  Long(5000);
+  for (char c : std::string("lew")) view.TypeAndRelease(c);
+  view.selectionLimit = 3;
+  timers.Advance(500);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(view.text, "lew");
+  EXPECT_EQ(view.SelStart(), 3);
+  EXPECT_EQ(view.SelEnd(), 3);
+  EXPECT_EQ(changes, 0);
+
+  view.selectionLimit = -1;
+  timers.Advance(500);
+  EXPECT_EQ(view.text.substr(0, 3), "LEW");
+  EXPECT_GT(view.text.size(), 3u);
+  EXPECT_EQ(view.SelStart(), 3);
+  EXPECT_EQ(view.SelectedText(), view.text.substr(3));
+  EXPECT_EQ(changes, 1);
+}
+
+// An edit that keeps refusing gets one more try, not a try every pause from then on.
+TEST_F(ComboBoxTest, AnEditThatKeepsRefusingTheCompletionIsTriedOnceMore) {
+  Long(5000);
+  for (char c : std::string("lew")) view.TypeAndRelease(c);
+  view.selectionLimit = 3;
+  timers.Advance(500);
+  EXPECT_TRUE(combo.PauseTimerRunning());
+  timers.Advance(500);
+  EXPECT_EQ(view.text, "lew");
+  EXPECT_EQ(view.SelEnd(), 3);
+  EXPECT_FALSE(combo.PauseTimerRunning());
+  EXPECT_EQ(changes, 0);
+}
+
+// A refused character puts back the last match; an edit that does not hold it selected gets the
+// accepted typing back instead.
+TEST_F(ComboBoxTest, ARefusedCharacterLeavesNoUnselectedCompletion) {
+  Short();
+  combo.SetListItemsOnly(true);
+  view.Type('b');
+  ASSERT_EQ(view.SelectedText(), "ETA");
+  view.selectionLimit = 1;
+  view.Type('x');
+  EXPECT_EQ(view.text, "b");
+  EXPECT_EQ(view.SelStart(), 1);
+  EXPECT_EQ(view.SelEnd(), 1);
+}
+
 TEST_F(ComboBoxTest, ReturnBeforeThePauseSearchesAtOnce) {
   Long(5000);
   view.TypeAndRelease('t');

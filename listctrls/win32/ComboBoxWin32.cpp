@@ -309,6 +309,12 @@ int TKXComboBoxWnd::SelStart() const {
   return static_cast<int>(std::min(start, end));
 }
 
+int TKXComboBoxWnd::SelEnd() const {
+  DWORD start = 0, end = 0;
+  SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return static_cast<int>(std::max(start, end));
+}
+
 void TKXComboBoxWnd::SetSelection(int anchor, int caret) {
   SendMessageA(edit_, EM_SETSEL, static_cast<WPARAM>(anchor), static_cast<LPARAM>(caret));
 }

@@ -46,6 +46,7 @@ class TKXComboBoxWnd : public ui::Window, public ComboView {
   std::string EditText() const override;
   void SetEditText(const std::string& text) override;
   int SelStart() const override;
+  int SelEnd() const override;
   void SetSelection(int anchor, int caret) override;
   void PostSelectAll() override;
   void FocusEdit() override;
