@@ -5,6 +5,10 @@
 //
 //   --window PLAN  a window to open (repeatable); an empty title makes an untitled window
 //   --times N      how often each window is opened (default 1)
+//   --frame popup  windows without a caption: the window manager leaves them alone, so a close
+//                  and the next opening take no round trip through it (under a busy display
+//                  Wine may wait up to 2 s for the manager to let a closed window go, while the
+//                  lock-down counts the window on every tick). Default: captioned windows.
 //   --log FILE     append "open [title]", "syscommand-close [title]", "closed [title]",
 //                  "enable [title] 0|1"
 
@@ -29,6 +33,7 @@ struct Plan {
 testbed::EventLog g_log;
 std::vector<Plan> g_plans;
 int g_times = 1;
+DWORD g_style = WS_OVERLAPPEDWINDOW;
 int g_open = 0;
 
 Plan* Find(HWND window) {
@@ -80,8 +85,8 @@ void Open(Plan& s) {
   static int offset = 0;
   offset = (offset + 30) % 300;
   s.window =
-      CreateWindowExA(0, s.className.c_str(), s.title.c_str(), WS_OVERLAPPEDWINDOW, 700 + offset,
-                      100 + offset, 300, 160, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+      CreateWindowExA(0, s.className.c_str(), s.title.c_str(), g_style, 700 + offset, 100 + offset,
+                      300, 160, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (s.window == nullptr) return;
   ++g_open;
   if (!s.hidden) ShowWindow(s.window, SW_SHOWNOACTIVATE);
@@ -105,6 +110,8 @@ int main(int argc, char** argv) {
         s.hidden = bar2 != std::string::npos && rest.substr(bar2 + 1) == "hidden";
       }
       g_plans.push_back(s);
+    } else if (option == "--frame") {
+      g_style = value == "popup" ? WS_POPUP | WS_BORDER : WS_OVERLAPPEDWINDOW;
     } else if (option == "--times") {
       g_times = std::atoi(value.c_str());
     } else if (option == "--log") {

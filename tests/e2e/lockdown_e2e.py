@@ -356,7 +356,10 @@ def scenario_windows(s):
 def scenario_forbidden(s):
     """A task manager opened ten times is closed ten times; the next tick ends the session."""
     s.begin_guarding()
+    # Windows the window manager leaves alone: each close is the lock-down's, not a wait for
+    # the manager (the lock-down counts a window as long as it is there, on every tick).
     s.wine("standin_window.exe", ["--log", winpath(s.path("taskman.log")), "--times", "10",
+                                  "--frame", "popup",
                                   "--window", "Windows Task Manager|TaskManagerWindow"],
            tag="taskman")
     s.wait(lambda: s.count("taskman.log", "closed [Windows Task Manager]") == 10,
@@ -447,7 +450,8 @@ def scenario_task_manager(s):
     under any title and class, are closed and counted: the tenth close ends the session."""
     s.begin_guarding()
     s.wine("standin_window.exe", ["--log", winpath(s.path("byclass.log")), "--times", "5",
-                                  "--window", "Taakbeheer|TaskManagerWindow"], tag="byclass")
+                                  "--frame", "popup", "--window", "Taakbeheer|TaskManagerWindow"],
+           tag="byclass")
     s.wait(lambda: s.count("byclass.log", "closed [Taakbeheer]") == 5, "five closes by class")
     s.expect(s.probe_state().get("sd") == "1", "the lock-down ended before ten closes")
     # The same program under the task manager's file name, with nothing else to know it by.
@@ -455,8 +459,8 @@ def scenario_task_manager(s):
     os.makedirs(folder)
     taskmgr = os.path.join(folder, "taskmgr.exe")
     shutil.copy(os.path.join(s.bin, "standin_window.exe"), taskmgr)
-    s.wine(taskmgr, ["--log", winpath(s.path("byprogram.log")), "--times", "5",
-                     "--window", "Prozesse|NativeHWNDHost"], tag="byprogram", cwd=folder)
+    s.wine(taskmgr, ["--log", winpath(s.path("byprogram.log")), "--times", "5", "--frame",
+                     "popup", "--window", "Prozesse|NativeHWNDHost"], tag="byprogram", cwd=folder)
     s.wait(lambda: s.count("byprogram.log", "closed [Prozesse]") == 5, "five closes by program")
     s.wait_session_end()
     s.expect(s.has("byprogram.log", "exit"), "the stand-in saw all five closes")
