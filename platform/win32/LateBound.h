@@ -5,8 +5,9 @@
 // Wine the common controls alone take about 40 ms). Bound late, the library is loaded the first
 // time the function is called, and stays loaded.
 //
-//   static platform::win32::LateBound<decltype(&ChooseFontA)> choose("comdlg32.dll",
-//   "ChooseFontA"); if (choose && choose.get()(&cf)) ...
+// For example:
+//   static LateBound<decltype(&ChooseFontA)> choose("comdlg32.dll", "ChooseFontA");
+//   if (choose && choose.get()(&cf)) ...
 //
 // Used from the window thread only.
 #include <windows.h>
