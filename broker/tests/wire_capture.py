@@ -90,6 +90,7 @@ class Connection:
         self.packets = []
         self.next_seq = {}  # per sender: the sequence number its next byte must have
         self.gaps = 0       # bytes the capture missed
+        self.first = self.last = 0  # the numbers of its first and last packets in the capture
 
 
 def connections_of(pcap_path):
@@ -99,7 +100,7 @@ def connections_of(pcap_path):
     link = meta[1]
     found = {}
     order = []
-    for header, packet in records:
+    for number, (header, packet) in enumerate(records):
         t = tcp_of(link, packet)
         if t is None:
             continue
@@ -110,9 +111,11 @@ def connections_of(pcap_path):
             if not flags & SYN or flags & ACK:  # a connection seen from its first SYN only
                 continue
             found[key] = Connection(a, b)
+            found[key].first = number
             order.append(found[key])
         c = found[key]
         c.packets.append((header, packet))
+        c.last = number
         from_client = a == c.client
         if flags & SYN:
             c.next_seq[a] = (seq + 1) & 0xFFFFFFFF
@@ -278,8 +281,14 @@ def check(full, port, record, access, verify, out):
             problems.append(f"sign-on {n}: no connect message")
             continue
         address, listen_port, host = named
+        # The call-back follows the sign-on's own connection. Once the workstation has closed
+        # its listener, another test on the loopback may be given the same port: a connection
+        # to it that starts after the call-back has ended is not the workstation's.
         back = [c for c in connections
-                if c.client[0] == "127.0.0.1" and c.server == (address, listen_port)]
+                if c.client[0] == "127.0.0.1" and c.server == (address, listen_port) and
+                c.first > first.first]
+        if back:
+            back = [back[0]] + [c for c in back[1:] if c.first < back[0].last]
         if not back:
             return None  # kestro-call was served, so the capture missed the call-back
         if len(back) != 1:
