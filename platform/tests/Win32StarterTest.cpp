@@ -78,7 +78,10 @@ TEST(Win32Desktop, RegisteredMessagesAtomsAndWindowFacts) {
   EXPECT_EQ(desktop.GlobalAtomName(atom, 254), name);
   EXPECT_EQ(desktop.GlobalAtomName(atom, 9), "XPT^DAXO^");
   GlobalDeleteAtom(atom);
-  EXPECT_FALSE(desktop.GlobalAtomName(atom, 254).has_value());
+  // The atom table is the whole session's: another program may be given the freed number at
+  // once, so a read of it is either nothing or another name, never ours.
+  EXPECT_NE(desktop.GlobalAtomName(atom, 254), std::optional<std::string>(name));
+  EXPECT_FALSE(desktop.GlobalAtomName(0, 254).has_value());
 
   const HWND top = CreateWindowExA(0, "STATIC", "top", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                    GetModuleHandleA(nullptr), nullptr);
