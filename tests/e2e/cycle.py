@@ -22,8 +22,8 @@ import zlib
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from winesession import (EVENTLOG_DEBUG, PREFIX, Failure, Logs, WineSession,  # noqa: E402,F401
-                         end_started, eventlog_events, quiet_session, wine_processes,
-                         winpath)
+                         end_started, eventlog_events, quiet_session, restart_server,
+                         wine_processes, winpath)
 from winesession import own_processes as own_processes_of  # noqa: E402
 MAIN_TITLE = "PEL-TO Kestro Interface"
 APP_TITLE = "PELTO"
@@ -280,9 +280,7 @@ class Session(WineSession):
         # A session ended by a forced restart leaves Wine's own start-up work running into the
         # next test, whose first window then misses the keys typed into it: the next test gets
         # a Wine server of its own, as a scenario of ours does.
-        for args in (["-k"], ["-w"], ["-p"]):
-            subprocess.run(["wineserver", *args], stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        restart_server()
         quiet_session()
 
     def failed(self):

@@ -56,11 +56,33 @@ def wine_processes():
     return found
 
 
+def restart_server():
+    """A Wine server of its own for what comes next: the old one ended, and a new one kept
+    running between programs."""
+    for args in (["-k"], ["-w"], ["-p"]):
+        subprocess.run(["wineserver", *args], stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
+
 def quiet_session():
     """Starts the session's own processes with nothing of ours as their output: one started by
-    a test would get its pipe, and the test runner would wait for it forever."""
-    subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    a test would get its pipe, and the test runner would wait for it forever.
+
+    On a machine whose cores are all busy, Wine's start of a session has been seen to hang for
+    good: `wine cmd /c exit` still running after two minutes, and again in the next scenario on
+    the same Wine server, while a new server started at once. A start that takes a minute gets
+    a new server and one more try."""
+    for last in (False, True):
+        try:
+            subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=120 if last else 60)
+            return
+        except subprocess.TimeoutExpired:
+            if last:
+                raise
+            print("the Wine session did not start within 60 s; starting it on a new Wine server")
+            restart_server()
 
 
 def own_processes(names):
