@@ -2,6 +2,8 @@
 // and the reading of the results file's lines.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/StringList.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFiles.h"
@@ -81,13 +83,22 @@ TEST(TimedSplash, StaysUntilTheTimeHasPassedAcrossTheCounterWrap) {
   platform::fake::FakeClock clock;
   clock.ticks = 4294966000u;
   int pumps = 0, releases = 0;
+  std::vector<uint32_t> left;
+  // Each pump sleeps 700 ms at most, or less when less is left.
   TimedSplash splash(
-      clock, clock.ticks, [&] { ++pumps, clock.Advance(100); }, [&] { ++releases; });
+      clock, clock.ticks,
+      [&](uint32_t ms) {
+        ++pumps;
+        left.push_back(ms);
+        clock.Advance(ms < 700 ? ms : 700);
+      },
+      [&] { ++releases; });
   EXPECT_TRUE(TicksElapsed(4294966000u, 704u, 2000));
   EXPECT_FALSE(TicksElapsed(4294966000u, 703u, 2000));
   splash.CloseSplashAfter(2000);
-  EXPECT_EQ(clock.ticks, 704u);
-  EXPECT_EQ(pumps, 20);
+  EXPECT_EQ(clock.ticks, 704u);  // not a tick later than asked
+  EXPECT_EQ(left, (std::vector<uint32_t>{2000, 1300, 600}));
+  EXPECT_EQ(pumps, 3);
   EXPECT_EQ(releases, 1);
   splash.CloseSplashAfter(2000);  // already gone
   EXPECT_EQ(releases, 1);
@@ -97,7 +108,7 @@ TEST(TimedSplash, AnErrorWhileWaitingStillRemovesTheSplash) {
   platform::fake::FakeClock clock;
   int releases = 0;
   TimedSplash splash(
-      clock, clock.ticks, [] { throw std::runtime_error("lost"); }, [&] { ++releases; });
+      clock, clock.ticks, [](uint32_t) { throw std::runtime_error("lost"); }, [&] { ++releases; });
   splash.CloseSplashAfter(2000);
   EXPECT_EQ(releases, 1);
 }

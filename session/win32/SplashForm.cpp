@@ -47,10 +47,11 @@ class Win32Splash : public SplashControl {
       : form_(std::move(form)),
         timer_(
             clock, shownAt,
-            [] {
+            [](uint32_t left) {
               ui::Application::Instance().ProcessMessages();
-              // Sleep until a message comes or a moment has passed, rather than spin.
-              MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+              // Sleep until a message comes or the time is up, rather than spin: a wait in
+              // fixed slices would keep the splash up to a slice too long.
+              MsgWaitForMultipleObjects(0, nullptr, FALSE, left, QS_ALLINPUT);
             },
             [this] { form_.reset(); }) {}
   void CloseSplashAfter(uint32_t ms) override { timer_.CloseSplashAfter(ms); }
