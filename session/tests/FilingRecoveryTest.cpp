@@ -36,19 +36,49 @@ struct Cut {
   int nth = 1;       // which call of that procedure
 };
 
+// Files that end the process after the journal records a step, or when a file is deleted.
+// Once the process has ended, nothing it still does reaches the disk: the handlers that run
+// while the test's stand-in for the end unwinds write nothing.
+class CuttingFiles : public platform::fake::FakeFiles {
+ public:
+  bool WriteReplacing(const std::string& path, const std::string& bytes) override {
+    if (ended) return false;
+    const bool ok = FakeFiles::WriteReplacing(path, bytes);
+    if (cut.kind == Cut::AfterJournalStep && Key(path) == Key(kJournal) &&
+        bytes.find("\r\n" + cut.what + "\r\n") != std::string::npos)
+      End();
+    return ok;
+  }
+  bool Delete(const std::string& path) override {
+    if (ended) return false;
+    if (cut.kind == Cut::AtDelete && Key(path) == Key(cut.what)) End();
+    return FakeFiles::Delete(path);
+  }
+  bool Move(const std::string& from, const std::string& to) override {
+    return !ended && FakeFiles::Move(from, to);
+  }
+  [[noreturn]] void End() {
+    ended = true;
+    throw Killed{};
+  }
+  Cut cut;
+  bool ended = false;
+};
+
 // The server's calls, cut where the row says: before the server takes the call, or after it
 // took it and before its reply reaches the filing, or answered with a server error.
 class CuttingChannel : public dbaccess::RpcChannel {
  public:
-  CuttingChannel(kestro::dd::Database& db, Cut cut) : server_(db), cut_(std::move(cut)) {}
+  CuttingChannel(kestro::dd::Database& db, CuttingFiles& files, Cut cut)
+      : server_(db), files_(files), cut_(std::move(cut)) {}
   void PrepareForCall() override {}
   const base::TStringList& Call(const dbaccess::RpcCall& call) override {
     procedures.push_back(call.procedure);
     const bool here = call.procedure == cut_.what && ++seen_ == cut_.nth;
-    if (here && cut_.kind == Cut::BeforeCall) throw Killed{};
+    if (here && cut_.kind == Cut::BeforeCall) files_.End();
     if (here && cut_.kind == Cut::ServerError) throw std::runtime_error("M ERROR: <STORE>");
     const base::TStringList& reply = server_.Call(call);
-    if (here && cut_.kind == Cut::AfterCall) throw Killed{};
+    if (here && cut_.kind == Cut::AfterCall) files_.End();
     return reply;
   }
   std::string CallForText(const dbaccess::RpcCall& call) override {
@@ -66,31 +96,15 @@ class CuttingChannel : public dbaccess::RpcChannel {
 
  private:
   kestro::dd::testing::ServerChannel server_;
+  CuttingFiles& files_;
   Cut cut_;
   int seen_ = 0;
 };
 
-// Files that end the process after the journal records a step, or when a file is deleted.
-class CuttingFiles : public platform::fake::FakeFiles {
- public:
-  bool WriteReplacing(const std::string& path, const std::string& bytes) override {
-    const bool ok = FakeFiles::WriteReplacing(path, bytes);
-    if (cut.kind == Cut::AfterJournalStep && Key(path) == Key(kJournal) &&
-        bytes.find("\r\n" + cut.what + "\r\n") != std::string::npos)
-      throw Killed{};
-    return ok;
-  }
-  bool Delete(const std::string& path) override {
-    if (cut.kind == Cut::AtDelete && Key(path) == Key(cut.what)) throw Killed{};
-    return FakeFiles::Delete(path);
-  }
-  Cut cut;
-};
-
 // One start of the program: its own objects over the files and the server's database.
 struct Start {
-  Start(platform::Files& files, kestro::dd::Database& db, Cut cut)
-      : channel(db, std::move(cut)),
+  Start(CuttingFiles& files, kestro::dd::Database& db, Cut cut)
+      : channel(db, files, std::move(cut)),
         session(files, "C:\\PELTO\\"),
         file(session, files, clock, locale) {}
   void File() {
@@ -225,6 +239,7 @@ TEST_F(FilingRecoveryTest, AFilingCutShortAnywhereIsCompletedByTheNextStartExact
       }
     }
     files.cut = Cut{};
+    files.ended = false;
     Start next(files, db, Cut{});
     next.File();
 
@@ -271,6 +286,7 @@ TEST_F(FilingRecoveryTest, ARefusedRecordCutShortIsDeletedAndItsAnswersSetAsideB
       EXPECT_THROW(first.File(), Killed);
     }
     files.cut = Cut{};
+    files.ended = false;
     Start next(files, db, Cut{});
     next.File();
     EXPECT_TRUE(Records().empty());
