@@ -33,6 +33,16 @@ bool Askable(const std::string& field, const std::string& value) {
 
 constexpr const char* kValErrorsFile = "ValErrors.txt";
 
+// Whether the server's errors say that the record itself is gone (deleted on the server while
+// its answers were validated or filed): then no answer was refused, and nothing is set aside.
+bool RecordGone(const dbaccess::TQDAccess& component) {
+  for (const auto& error : component.ErrorList())
+    if (error->ErrorNumber == kNoSuchEntryError &&
+        error->FileNumber == TPELTOFile::ResultsFileNumber())
+      return true;
+  return false;
+}
+
 void Report(FilingContext& c, const platform::EventType& type,
             const std::vector<std::string>& inserts) {
   if (c.events != nullptr) c.events->Report(type, inserts);
@@ -261,6 +271,7 @@ void TPELTOFile::FileLines(FilingContext& c) {
       Finish();
       return;
     }
+    if (RecordGone(c.filer)) StopForGoneRecord(record);
     c.filer.DisplayErrors();
   }
   step.step = FilingStep::Refused;
@@ -410,6 +421,14 @@ void TPELTOFile::SettleAlone(FilingContext& c, const FilingJournal& journal) {
   files_.Delete(JournalName());
 }
 
+void TPELTOFile::StopForGoneRecord(const std::string& record) {
+  // Everything stays as it is: the next start finds the record gone and files into a new one.
+  throw base::Exception("Record " + record +
+                        " of file 604 was deleted on the server during the filing. The "
+                        "patient's answers were kept in " +
+                        FileName + "; the next start files them.");
+}
+
 std::vector<Answer> AnswersOf(const std::vector<std::string>& lines) {
   std::vector<Answer> answers;
   for (size_t i = 1; i < lines.size(); ++i)
@@ -447,6 +466,7 @@ bool TPELTOFile::CheckValue(FilingContext& context, int index, const std::string
         pipelined_ ? validator.ValidateReply(context.channel.NextReply()) : validator.Validate();
     if (accepted) return true;
     if (validator.Response[0] != "^") return true;
+    if (RecordGone(validator)) StopForGoneRecord(record);
   }
   Problems.Add(LineLabel + "^" + field + "^" + value);
   validator.Response.SetStrings(0, field == ".16" || field == ".17" ? "" : "X");

@@ -102,6 +102,9 @@ class TPELTOFile {
   void NoteUnknownRecord(const FilingJournal& journal);
   // A journal whose answers are no longer there: an empty record it names is deleted.
   void SettleAlone(FilingContext& context, const FilingJournal& journal);
+  // The server says the record was deleted while its answers were validated or filed: the
+  // filing stops, and the answers and the journal stay for the next start. Raises.
+  [[noreturn]] void StopForGoneRecord(const std::string& record);
   // "JVAPI NEW PEL": the new record's number, or empty when the reply holds none.
   std::string NewRecord(FilingContext& context);
   // Validates and adds every value line; true when none of the first seven was refused.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "base/Exception.h"
 #include "kestro/dd/AnswerFields.h"
 #include "kestro/dd/tests/Fixture.h"
 #include "platform/fake/FakeClock.h"
@@ -31,7 +32,15 @@ struct Killed {};
 
 // Where the first run is cut.
 struct Cut {
-  enum Kind { None, BeforeCall, AfterCall, ServerError, AfterJournalStep, AtDelete } kind = None;
+  enum Kind {
+    None,
+    BeforeCall,
+    AfterCall,
+    ServerError,
+    AfterJournalStep,
+    AtDelete,
+    RecordsDeleted,  // someone deletes every record of file 604 on the server before the call
+  } kind = None;
   std::string what;  // the procedure, the journal's step line, or the file deleted
   int nth = 1;       // which call of that procedure
 };
@@ -70,13 +79,21 @@ class CuttingFiles : public platform::fake::FakeFiles {
 class CuttingChannel : public dbaccess::RpcChannel {
  public:
   CuttingChannel(kestro::dd::Database& db, CuttingFiles& files, Cut cut)
-      : server_(db), files_(files), cut_(std::move(cut)) {}
+      : db_(db), server_(db), files_(files), cut_(std::move(cut)) {}
   void PrepareForCall() override {}
   const base::TStringList& Call(const dbaccess::RpcCall& call) override {
     procedures.push_back(call.procedure);
     const bool here = call.procedure == cut_.what && ++seen_ == cut_.nth;
     if (here && cut_.kind == Cut::BeforeCall) files_.End();
     if (here && cut_.kind == Cut::ServerError) throw std::runtime_error("M ERROR: <STORE>");
+    if (here && cut_.kind == Cut::RecordsDeleted) {
+      std::vector<int64_t> records;
+      db_.WalkByNumber("604", 0, false, false, [&](int64_t ien, const std::string&) {
+        records.push_back(ien);
+        return true;
+      });
+      for (const int64_t ien : records) db_.Delete("604", ien);
+    }
     const base::TStringList& reply = server_.Call(call);
     if (here && cut_.kind == Cut::AfterCall) files_.End();
     return reply;
@@ -95,6 +112,7 @@ class CuttingChannel : public dbaccess::RpcChannel {
   std::vector<std::string> procedures;
 
  private:
+  kestro::dd::Database& db_;
   kestro::dd::testing::ServerChannel server_;
   CuttingFiles& files_;
   Cut cut_;
@@ -297,6 +315,42 @@ TEST_F(FilingRecoveryTest, ARefusedRecordCutShortIsDeletedAndItsAnswersSetAsideB
     EXPECT_EQ(files.Contents("C:\\PELTO\\KestroInput-20240305-140709.rejected.txt"), answers);
     EXPECT_FALSE(files.Exists(kExchange));
     EXPECT_FALSE(files.Exists(kJournal));
+  }
+}
+
+// The record is deleted on the server while its answers are validated or filed. Its answers
+// are not refused for that: the filing stops with everything kept, and the next start finds
+// the record gone and files them once, into a new one.
+TEST_F(FilingRecoveryTest, ARecordDeletedOnTheServerDuringTheFilingIsFiledAnewByTheNextStart) {
+  const std::map<std::string, std::string> filed = Filed();
+  const std::string aside = "C:\\PELTO\\KestroInput-20240305-140709.rejected.txt";
+  for (const Cut& cut :
+       {Cut{Cut::RecordsDeleted, "MQR VALIDATOR", 100}, Cut{Cut::RecordsDeleted, "MQR FILER"}}) {
+    SCOPED_TRACE(cut.what);
+    db.CopyFrom(seeded_->db);
+    CuttingFiles files;
+    files.Put(kExchange, answers);
+    {
+      Start first(files, db, cut);
+      EXPECT_THROW(first.File(), base::Exception);
+      EXPECT_TRUE(first.dialogs.shown.empty());  // no "Invalid data in record"
+      EXPECT_EQ(first.channel.Calls("MQR DELETE ENTRY"), 0);
+    }
+    EXPECT_EQ(files.Contents(kExchange), answers);
+    EXPECT_TRUE(files.Exists(kJournal));
+    EXPECT_FALSE(files.Exists(aside));
+    EXPECT_FALSE(files.Exists(kValErrors));  // no answer was refused
+
+    Start next(files, db, Cut{});
+    next.File();
+    ASSERT_EQ(Records().size(), 1u);
+    std::map<std::string, std::string> stored = Records().begin()->second;
+    stored.erase(".01");
+    EXPECT_EQ(stored, filed);
+    EXPECT_EQ(next.channel.Calls("JVAPI NEW PEL"), 1);
+    EXPECT_EQ(next.channel.Calls("MQR FILER"), 1);
+    EXPECT_TRUE(next.dialogs.shown.empty());
+    EXPECT_TRUE(files.Paths().empty());
   }
 }
 
