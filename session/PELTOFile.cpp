@@ -258,6 +258,10 @@ void TPELTOFile::FileLines(FilingContext& c) {
   }
 
   const bool allValid = CheckAnswers(c, AnswersOf(lines), record);
+  // Listed now, before any step that ends the filing: a next start that completes it does not
+  // validate again, and once the answers file is gone the list is the only copy of an answer
+  // filed as X. Written again at the end; a list that cannot be written stops nothing here.
+  SaveProblems(false);
   if (allValid) {
     step.step = FilingStep::Sent;
     Journal(step);

@@ -315,6 +315,8 @@ TEST_F(FilingRecoveryTest, ARefusedRecordCutShortIsDeletedAndItsAnswersSetAsideB
     EXPECT_EQ(files.Contents("C:\\PELTO\\KestroInput-20240305-140709.rejected.txt"), answers);
     EXPECT_FALSE(files.Exists(kExchange));
     EXPECT_FALSE(files.Exists(kJournal));
+    // The next start does not validate again: the first run's list is the one there is.
+    EXPECT_EQ(files.Contents(kValErrors), "INTRCODE^.81^`999999\r\n");
   }
 }
 
@@ -351,6 +353,35 @@ TEST_F(FilingRecoveryTest, ARecordDeletedOnTheServerDuringTheFilingIsFiledAnewBy
     EXPECT_EQ(next.channel.Calls("MQR FILER"), 1);
     EXPECT_TRUE(next.dialogs.shown.empty());
     EXPECT_TRUE(files.Paths().empty());
+  }
+}
+
+// What was refused is listed in ValErrors.txt before the filing call, so that a run cut short
+// after it, and completed by the next start without validating again, still lists it: once the
+// answers file is gone, the list holds the only copy of an answer filed as X.
+TEST_F(FilingRecoveryTest, TheRefusalsOfAFilingCutShortAfterItsCallAreStillListed) {
+  const kestro::dd::AnswerField& question = kestro::dd::AnswerFields()[99];
+  const std::string refusal = question.label + "^" + question.field + "^NOT AN ANSWER";
+  answers = testing::Joined(testing::ResultLines(kServer, {{100, refusal}}));
+  for (const Cut& cut : {Cut{Cut::AfterCall, "MQR FILER"}, Cut{Cut::AtDelete, kExchange}}) {
+    SCOPED_TRACE(cut.what);
+    db.CopyFrom(seeded_->db);
+    CuttingFiles files;
+    files.Put(kExchange, answers);
+    files.cut = cut;
+    {
+      Start first(files, db, cut);
+      EXPECT_THROW(first.File(), Killed);
+    }
+    files.cut = Cut{};
+    files.ended = false;
+    Start next(files, db, Cut{});
+    next.File();
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records().begin()->second.at(question.field), "X");
+    EXPECT_EQ(next.channel.Calls("MQR FILER"), 0);
+    EXPECT_FALSE(files.Exists(kExchange));
+    EXPECT_EQ(files.Contents(kValErrors), refusal + "\r\n");
   }
 }
 
