@@ -420,8 +420,11 @@ void TPELTOFile::SettleAlone(FilingContext& c, const FilingJournal& journal) {
     return;
   }
   const OnServer found = LookAt(c, journal.record);
-  if (found == OnServer::Empty || (found == OnServer::Filed && journal.step == FilingStep::Refused))
-    dbaccess::DeleteEntry(&c.channel, ResultsFileNumber(), journal.record + ",");
+  if ((found == OnServer::Empty ||
+       (found == OnServer::Filed && journal.step == FilingStep::Refused)) &&
+      !dbaccess::DeleteEntry(&c.channel, ResultsFileNumber(), journal.record + ","))
+    Problems.Add(Stamp() + " Error: An interrupted filing left record " + journal.record +
+                 " of file 604 on " + journal.server + ", and the server would not delete it.");
   files_.Delete(JournalName());
 }
 

@@ -40,6 +40,7 @@ struct Cut {
     AfterJournalStep,
     AtDelete,
     RecordsDeleted,  // someone deletes every record of file 604 on the server before the call
+    Refused,         // the server answers the call with a refusal: "0", as the deleter does
   } kind = None;
   std::string what;  // the procedure, the journal's step line, or the file deleted
   int nth = 1;       // which call of that procedure
@@ -86,6 +87,11 @@ class CuttingChannel : public dbaccess::RpcChannel {
     const bool here = call.procedure == cut_.what && ++seen_ == cut_.nth;
     if (here && cut_.kind == Cut::BeforeCall) files_.End();
     if (here && cut_.kind == Cut::ServerError) throw std::runtime_error("M ERROR: <STORE>");
+    if (here && cut_.kind == Cut::Refused) {
+      refusal_.Clear();
+      refusal_.Add("0");
+      return refusal_;
+    }
     if (here && cut_.kind == Cut::RecordsDeleted) {
       std::vector<int64_t> records;
       db_.WalkByNumber("604", 0, false, false, [&](int64_t ien, const std::string&) {
@@ -117,6 +123,7 @@ class CuttingChannel : public dbaccess::RpcChannel {
   CuttingFiles& files_;
   Cut cut_;
   int seen_ = 0;
+  base::TStringList refusal_;
 };
 
 // One start of the program: its own objects over the files and the server's database.
@@ -441,6 +448,22 @@ TEST_F(FilingRecoveryTest, AJournalLeftAloneDeletesTheEmptyRecordItNames) {
     EXPECT_TRUE(Records().empty());
     EXPECT_TRUE(files.Paths().empty());
   }
+}
+
+TEST_F(FilingRecoveryTest, AnEmptyRecordTheServerKeepsIsNamedInValErrors) {
+  const int64_t record = db.NewEntry("604");
+  db.SetValue("604", record, ".01", std::to_string(record));
+  CuttingFiles files;
+  files.Put(
+      kJournal,
+      FilingJournal{kServer, PrintOf(answers), std::to_string(record), FilingStep::Created}.Text());
+  Start start(files, db, Cut{Cut::Refused, "MQR DELETE ENTRY"});
+  start.File();
+  EXPECT_EQ(Records().size(), 1u);
+  EXPECT_FALSE(files.Exists(kJournal));
+  const std::string valErrors = files.Contents(kValErrors).value_or("");
+  EXPECT_NE(valErrors.find("record " + std::to_string(record) + " of file 604"), std::string::npos)
+      << valErrors;
 }
 
 TEST(FilingJournalText, ReadsBackWhatItWroteAndNothingElse) {
