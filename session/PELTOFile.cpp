@@ -35,10 +35,13 @@ constexpr const char* kValErrorsFile = "ValErrors.txt";
 
 // Whether the server's errors say that the record itself is gone (deleted on the server while
 // its answers were validated or filed): then no answer was refused, and nothing is set aside.
-bool RecordGone(const dbaccess::TQDAccess& component) {
+// Only the record's own entry counts: a value that points at a missing entry of another file is
+// a refused answer.
+bool RecordGone(const dbaccess::TQDAccess& component, const std::string& record) {
   for (const auto& error : component.ErrorList())
     if (error->ErrorNumber == kNoSuchEntryError &&
-        error->FileNumber == TPELTOFile::ResultsFileNumber())
+        error->FileNumber == TPELTOFile::ResultsFileNumber() &&
+        (error->IENS == record + "," || error->IENS == record))
       return true;
   return false;
 }
@@ -275,7 +278,7 @@ void TPELTOFile::FileLines(FilingContext& c) {
       Finish();
       return;
     }
-    if (RecordGone(c.filer)) StopForGoneRecord(record);
+    if (RecordGone(c.filer, record)) StopForGoneRecord(record);
     c.filer.DisplayErrors();
   }
   step.step = FilingStep::Refused;
@@ -473,7 +476,7 @@ bool TPELTOFile::CheckValue(FilingContext& context, int index, const std::string
         pipelined_ ? validator.ValidateReply(context.channel.NextReply()) : validator.Validate();
     if (accepted) return true;
     if (validator.Response[0] != "^") return true;
-    if (RecordGone(validator)) StopForGoneRecord(record);
+    if (RecordGone(validator, record)) StopForGoneRecord(record);
   }
   Problems.Add(LineLabel + "^" + field + "^" + value);
   validator.Response.SetStrings(0, field == ".16" || field == ".17" ? "" : "X");

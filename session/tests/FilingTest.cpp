@@ -2,6 +2,7 @@
 // the filing, the refusals and their replacement values, and what happens to the local files.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "base/Strings.h"
@@ -53,9 +54,12 @@ class FilingTest : public broker::testing::BrokerFixture, protected testing::Fil
       }
       ++validated;
       if (validated == hangUpAt) return Answer{"", "", Behaviour::HangUp};
-      if (refused.count(field) != 0)
-        return Answer{"[Data]\r\n^\r\n[BEGIN_mqERRORS]\r\n701^1^604^5678,^" + field +
+      if (refused.count(field) != 0) {
+        const std::string head =
+            errorHeads.count(field) != 0 ? errorHeads.at(field) : "701^1^604^5678,";
+        return Answer{"[Data]\r\n^\r\n[BEGIN_mqERRORS]\r\n" + head + "^" + field +
                       "^\r\nNot valid.\r\n[END_mqERRORS]\r\n"};
+      }
       return Answer{"[Data]\r\nI" + value + "\r\n" + value + "\r\n"};
     });
     server.On("MQR FILER", [this](const broker::testing::DecodedRequest& r) {
@@ -94,6 +98,8 @@ class FilingTest : public broker::testing::BrokerFixture, protected testing::Fil
   fake::FakeStatusView progress{std::make_shared<fake::StatusState>()};
   size_t connectedCalls = server.procedures.size();
   std::set<std::string> refused;  // fields the validator refuses
+  // The error's number, file and entry for a refused field, when not a plain invalid value.
+  std::map<std::string, std::string> errorHeads;
   int validated = 0;
   int hangUpAt = -1;  // the validator call after which the server hangs up
   std::string filerReply = "[Data]\r\n";
@@ -167,6 +173,21 @@ TEST_F(FilingTest, FromTheEighthLineOnARefusedValueIsReplacedAndTheRecordFiled) 
   EXPECT_EQ(FiledValue("191"), "IV101");
   EXPECT_EQ(files.Contents(kValErrors),
             "L8^.11^V8\r\nL9^.16^V9\r\nL10^.17^V10\r\nL100^190^V100\r\n");
+  EXPECT_FALSE(files.Exists(kExchange));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(FilingTest, AMissingEntryOtherThanTheRecordItselfIsARefusedValue) {
+  // A value that points at an entry that does not exist is refused as any other is; only the
+  // record's own entry, gone from the server, stops the filing.
+  refused = {"110", "111"};
+  errorHeads = {{"110", "601^1^200^77,"}, {"111", "601^1^604^9999,"}};
+  files.Put(kExchange, Answers());
+  File();
+  EXPECT_EQ(Calls("MQR FILER"), 1);
+  EXPECT_EQ(FiledValue("110"), "X");
+  EXPECT_EQ(FiledValue("111"), "X");
+  EXPECT_EQ(files.Contents(kValErrors), "L20^110^V20\r\nL21^111^V21\r\n");
   EXPECT_FALSE(files.Exists(kExchange));
   EXPECT_TRUE(dialogs.shown.empty());
 }
