@@ -71,6 +71,11 @@ class CuttingFiles : public platform::fake::FakeFiles {
     ended = true;
     throw Killed{};
   }
+  // The workstation starts again, with the files as the ended process left them.
+  void Restart() {
+    cut = Cut{};
+    ended = false;
+  }
   Cut cut;
   bool ended = false;
 };
@@ -165,6 +170,18 @@ class FilingRecoveryTest : public ::testing::Test {
       return true;
     });
     return out;
+  }
+  // A first start over the answers on a fresh server, ended where cut says; the files are then
+  // as it left them, for the next start.
+  void CutShort(CuttingFiles& files, const Cut& cut) {
+    db.CopyFrom(seeded_->db);
+    files.Put(kExchange, answers);
+    files.cut = cut;
+    {
+      Start first(files, db, cut);
+      EXPECT_THROW(first.File(), Killed);
+    }
+    files.Restart();
   }
   // What one uninterrupted filing stores, the entry number left out.
   std::map<std::string, std::string> Filed() {
@@ -263,8 +280,7 @@ TEST_F(FilingRecoveryTest, AFilingCutShortAnywhereIsCompletedByTheNextStartExact
         // The server's error: the show sequence shows it, and the program goes on.
       }
     }
-    files.cut = Cut{};
-    files.ended = false;
+    files.Restart();
     Start next(files, db, Cut{});
     next.File();
 
@@ -302,16 +318,8 @@ TEST_F(FilingRecoveryTest, ARefusedRecordCutShortIsDeletedAndItsAnswersSetAsideB
                       {Cut::AfterCall, "MQR DELETE ENTRY"}};
   for (const Cut& cut : cuts) {
     SCOPED_TRACE(cut.what + (cut.kind == Cut::AfterCall ? " answered" : ""));
-    db.CopyFrom(seeded_->db);
     CuttingFiles files;
-    files.Put(kExchange, answers);
-    files.cut = cut;
-    {
-      Start first(files, db, cut);
-      EXPECT_THROW(first.File(), Killed);
-    }
-    files.cut = Cut{};
-    files.ended = false;
+    CutShort(files, cut);
     Start next(files, db, Cut{});
     next.File();
     EXPECT_TRUE(Records().empty());
@@ -372,16 +380,8 @@ TEST_F(FilingRecoveryTest, TheRefusalsOfAFilingCutShortAfterItsCallAreStillListe
   answers = testing::Joined(testing::ResultLines(kServer, {{100, refusal}}));
   for (const Cut& cut : {Cut{Cut::AfterCall, "MQR FILER"}, Cut{Cut::AtDelete, kExchange}}) {
     SCOPED_TRACE(cut.what);
-    db.CopyFrom(seeded_->db);
     CuttingFiles files;
-    files.Put(kExchange, answers);
-    files.cut = cut;
-    {
-      Start first(files, db, cut);
-      EXPECT_THROW(first.File(), Killed);
-    }
-    files.cut = Cut{};
-    files.ended = false;
+    CutShort(files, cut);
     Start next(files, db, Cut{});
     next.File();
     ASSERT_EQ(Records().size(), 1u);
