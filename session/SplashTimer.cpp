@@ -10,11 +10,7 @@ void TimedSplash::CloseSplashAfter(uint32_t ms) {
   if (released_) return;
   // Whatever goes wrong while waiting, the splash must not outlive the start-up.
   try {
-    for (;;) {
-      const uint32_t passed = clock_.TickCount() - shownAt_;
-      if (passed >= ms) break;
-      pump_(ms - passed);
-    }
+    for (uint32_t left; (left = TicksLeft(shownAt_, clock_.TickCount(), ms)) > 0;) pump_(left);
   } catch (...) {
   }
   released_ = true;

@@ -10,9 +10,11 @@
 
 namespace session {
 
-// Whether ms milliseconds have passed between two readings of the wrapping 32-bit counter.
-inline bool TicksElapsed(uint32_t shownAt, uint32_t now, uint32_t ms) {
-  return static_cast<uint32_t>(now - shownAt) >= ms;
+// How many of ms milliseconds are still to pass after shownAt, by two readings of the wrapping
+// 32-bit counter: 0 once they have passed.
+inline uint32_t TicksLeft(uint32_t shownAt, uint32_t now, uint32_t ms) {
+  const uint32_t passed = now - shownAt;
+  return passed >= ms ? 0 : ms - passed;
 }
 
 class TimedSplash : public SplashControl {

@@ -93,8 +93,8 @@ TEST(TimedSplash, StaysUntilTheTimeHasPassedAcrossTheCounterWrap) {
         clock.Advance(ms < 700 ? ms : 700);
       },
       [&] { ++releases; });
-  EXPECT_TRUE(TicksElapsed(4294966000u, 704u, 2000));
-  EXPECT_FALSE(TicksElapsed(4294966000u, 703u, 2000));
+  EXPECT_EQ(TicksLeft(4294966000u, 704u, 2000), 0u);
+  EXPECT_EQ(TicksLeft(4294966000u, 703u, 2000), 1u);
   splash.CloseSplashAfter(2000);
   EXPECT_EQ(clock.ticks, 704u);  // not a tick later than asked
   EXPECT_EQ(left, (std::vector<uint32_t>{2000, 1300, 600}));
